@@ -1,0 +1,82 @@
+// One character cell of the page: what the decoder wrote and what the renderer drew.
+// The same 16-byte record is the cell, the drawn copy of the cell and the decoder's
+// attribute template.
+#pragma once
+
+#include <cstdint>
+
+namespace zeti {
+
+using GlyphCode = uint16_t;
+using CharSetCode = uint8_t;
+
+constexpr GlyphCode kSubstituteGlyph = 64;  // every undefined code position
+constexpr GlyphCode kBlankGlyph = 32;
+constexpr GlyphCode kFirstDrcsGlyph = 640;  // 640 + (byte - 0x20)
+constexpr GlyphCode kFirstUndrawnGlyph = 736;
+constexpr GlyphCode kCoveredGlyph = 864;  // in a drawn copy: forces the next redraw
+
+// Character set codes stored per cell.
+enum : CharSetCode {
+  kSetPrimary = 0,
+  kSetMosaic = 1,        // second supplementary set
+  kSetSupplementary = 2,
+  kSetThird = 3,         // third supplementary set
+  kSetSerialMosaic = 4,  // forced while serial mosaic mode is on
+  kSetVt100 = 5,
+  kSetDrcs = 8,
+};
+
+// PageCell::flags
+enum : uint8_t {
+  kFlagProtected = 0x01,
+  kFlagLining = 0x02,
+  kFlagConcealed = 0x04,
+  kFlagInverted = 0x08,
+  kFlagBoxed = 0x10,
+  kFlagDrcs4 = 0x40,  // written by the renderer: shows a four-colour DRCS character
+};
+
+// PageCell::size and shown_size
+enum : uint8_t {
+  kSizeNormal = 0,
+  kSizeDoubleHeight = 1,  // bit 0
+  kSizeDoubleWidth = 2,   // bit 1
+  kSizeDouble = 3,
+};
+
+// PageCell::flash: bits 0-2 kind, bits 3-5 fast-flash phase, bit 6/7 phase direction.
+enum : uint8_t {
+  kFlashNormal = 0x01,
+  kFlashInverted = 0x02,
+  kFlashReduced = 0x04,
+  kFlashKindMask = 0x07,
+  kFlashPhase1 = 0x08,
+  kFlashPhase2 = 0x10,
+  kFlashPhase3 = 0x20,
+  kFlashIncrement = 0x40,
+  kFlashDecrement = 0x80,
+  kFlashPhaseMask = 0xF8,
+};
+
+struct PageCell {
+  uint32_t colour_mask;  // colour-table entries the last rendering used (renderer)
+  GlyphCode glyph;       // resolved by commit_cell
+  uint8_t code;          // received byte
+  CharSetCode char_set;
+  uint8_t diacritic;     // 0 none, 1-15
+  uint8_t fg;            // colour index 0-31
+  uint8_t bg;            // colour index 0-31; 8 is transparent
+  uint8_t size;          // requested size
+  uint8_t shown_size;    // size after the neighbour rules
+  uint8_t flash;
+  uint8_t flash_phases;  // renderer: phases in which the cell is repainted
+  uint8_t flags;
+};
+static_assert(sizeof(PageCell) == 16, "PageCell is a 16-byte record");
+
+constexpr PageCell kDefaultCell = {0x00000180, kBlankGlyph, 0x20, kSetPrimary, 0, 7, 8, 0, 0, 0, 0, 0};
+
+bool cells_equal(const PageCell& a, const PageCell& b);
+
+}  // namespace zeti

@@ -1,0 +1,9 @@
+// zeti-tool's subcommands. Each runs with argv[0] = its own name and returns the exit code.
+#pragma once
+
+namespace zeti_tool {
+
+int run_cept2txt(int argc, char** argv);
+int run_cept2json(int argc, char** argv);
+
+}  // namespace zeti_tool

@@ -1,0 +1,40 @@
+#include "tool_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zeti_tool {
+
+std::optional<std::vector<uint8_t>> read_input(const std::string& name) {
+  FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "zeti-tool: %s: Datei nicht lesbar (%s)\n", name.c_str(),
+                 std::strerror(errno));
+    return std::nullopt;
+  }
+  std::vector<uint8_t> data;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+  bool failed = std::ferror(f);
+  int err = errno;
+  if (f != stdin) std::fclose(f);
+  if (failed) {
+    std::fprintf(stderr, "zeti-tool: %s: Lesefehler (%s)\n", name.c_str(), std::strerror(err));
+    return std::nullopt;
+  }
+  return data;
+}
+
+bool wants_help(int argc, char** argv, const char* usage) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(usage, stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zeti_tool

@@ -1,0 +1,18 @@
+// Input and argument helpers shared by the subcommands.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeti_tool {
+
+// Reads a whole file, or standard input for "-". On failure prints
+// "zeti-tool: <name>: <reason>" to stderr and returns nothing.
+std::optional<std::vector<uint8_t>> read_input(const std::string& name);
+
+// True when argv holds --help or -h; prints the usage text then.
+bool wants_help(int argc, char** argv, const char* usage);
+
+}  // namespace zeti_tool
