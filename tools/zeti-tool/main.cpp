@@ -13,8 +13,8 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kCommands[] = {
-    {"cept2txt", "decode a CEPT stream and print the page as text", zeti_tool::run_cept2txt},
-    {"cept2json", "decode a CEPT stream and print the page model as JSON", zeti_tool::run_cept2json},
+    {"cept2txt", "CEPT-Datenstrom dekodieren, Seite als Text", zeti_tool::run_cept2txt},
+    {"cept2json", "CEPT-Datenstrom dekodieren, Seitenmodell als JSON", zeti_tool::run_cept2json},
 };
 
 void usage(FILE* out) {

@@ -1,0 +1,160 @@
+#include "decoder/page_ops.h"
+
+namespace zeti {
+
+namespace {
+
+void uncover(Decoder& d, int column, int row, bool defer) {
+  Page& p = d.page;
+  p.drawn_cell(column, row).glyph = kCoveredGlyph;
+  PageCell& c = p.cell(column, row);
+  c.shown_size = c.size;
+  commit_cell(d, column, row, defer);
+}
+
+}  // namespace
+
+GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
+  if (c.diacritic != 0 && c.char_set == kSetPrimary) return compose_glyph(c.code, c.diacritic);
+  if (c.char_set == kSetVt100) return d.vt100_glyphs[c.code];
+  return glyph_for_code(c.char_set, c.code);
+}
+
+bool cell_covered(const Decoder& d, int column, int row) {
+  if (d.options.attributes == 1) return false;
+  const Page& p = d.page;
+  return (row > 0 && (p.cell(column, row - 1).shown_size & kSizeDoubleHeight)) ||
+         (column > 0 && (p.cell(column - 1, row).shown_size & kSizeDoubleWidth)) ||
+         (row > 0 && column > 0 && p.cell(column - 1, row - 1).shown_size == kSizeDouble);
+}
+
+void commit_cell(Decoder& d, int column, int row, bool defer) {
+  if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
+  Page& p = d.page;
+  const ScreenFormat& f = p.format;
+  PageCell& c = p.cell(column, row);
+
+  bool covered = false;
+  if (d.options.attributes == 1) {
+    c.shown_size = 0;
+  } else {
+    // A double width needs the cell to its right; a double height the row below.
+    if ((c.shown_size & kSizeDoubleWidth) &&
+        (column >= f.last_column ||
+         (row > 0 && (p.cell(column + 1, row - 1).shown_size & kSizeDoubleHeight))))
+      c.shown_size &= ~kSizeDoubleWidth;
+    if ((c.shown_size & kSizeDoubleHeight) &&
+        (row >= f.last_row || (p.cell(column, row + 1).flags & kFlagProtected) ||
+         (c.flags & kFlagProtected) || row == d.st.scroll_bottom || row + 1 == d.st.scroll_top))
+      c.shown_size &= ~kSizeDoubleHeight;
+    if (cell_covered(d, column, row)) {
+      covered = true;
+      c.shown_size = 0;
+    }
+  }
+
+  c.glyph = resolve_glyph(d, c);
+  PageCell& drawn = p.drawn_cell(column, row);
+  if (cells_equal(c, drawn)) return;
+  const uint8_t was = drawn.shown_size;
+  const uint8_t changed = was ^ c.shown_size;
+  drawn = c;
+
+  // A size change moves what the neighbours show: settle them.
+  if (changed & kSizeDouble) {
+    if (c.shown_size & kSizeDoubleWidth) {
+      if (p.cell(column + 1, row).shown_size != 0) commit_cell(d, column + 1, row, defer);
+    } else if (changed & kSizeDoubleWidth) {
+      uncover(d, column + 1, row, defer);
+    }
+    if (c.shown_size & kSizeDoubleHeight) {
+      if (column > 0 && (p.cell(column - 1, row + 1).shown_size & kSizeDoubleWidth))
+        commit_cell(d, column - 1, row + 1, defer);
+      if (p.cell(column, row + 1).shown_size != 0) commit_cell(d, column, row + 1, defer);
+    } else if (changed & kSizeDoubleHeight) {
+      if (column > 0 && (p.cell(column - 1, row + 1).size & kSizeDoubleWidth))
+        uncover(d, column - 1, row + 1, defer);
+      uncover(d, column, row + 1, defer);
+    }
+    if (c.shown_size == kSizeDouble) {
+      if (p.cell(column + 1, row + 1).shown_size != 0) commit_cell(d, column + 1, row + 1, defer);
+    } else if (was == kSizeDouble) {
+      // Also when only one of the two doublings went: the lower right quarter is free.
+      uncover(d, column + 1, row + 1, defer);
+    }
+  }
+
+  if (!covered) {
+    d.renderer->render_cell(column, row, c, defer);
+    drawn = c;  // the renderer's colour mask, flash phases and DRCS flag
+  }
+}
+
+void commit_row(Decoder& d, int row, bool defer) {
+  if (row < 0 || row > d.page.format.last_row) return;
+  for (int x = 0; x <= d.page.format.last_column; ++x) {
+    PageCell& c = d.page.cell(x, row);
+    c.shown_size = c.size;
+    commit_cell(d, x, row, true);
+  }
+  if (!defer) d.renderer->flush();
+}
+
+void redraw_all(Decoder& d, bool defer) {
+  const ScreenFormat& f = d.page.format;
+  for (int y = 0; y <= f.last_row; ++y) {
+    for (int x = 0; x <= f.last_column; ++x) {
+      d.page.drawn_cell(x, y).glyph = kCoveredGlyph;
+      PageCell& c = d.page.cell(x, y);
+      c.shown_size = c.size;
+      commit_cell(d, x, y, true);
+    }
+  }
+  d.renderer->mark_page_dirty();
+  if (!defer) d.renderer->flush();
+}
+
+void redraw_cells_showing(Decoder& d, CharSetCode char_set, uint8_t code, bool defer) {
+  const ScreenFormat& f = d.page.format;
+  for (int y = 0; y <= f.last_row; ++y) {
+    for (int x = 0; x <= f.last_column; ++x) {
+      const PageCell& c = d.page.cell(x, y);
+      if (c.char_set != char_set || c.code != code) continue;
+      d.page.drawn_cell(x, y).glyph = kCoveredGlyph;
+      commit_cell(d, x, y, true);
+    }
+  }
+  if (!defer) d.renderer->flush();
+}
+
+void redraw_by_colours(Decoder& d, uint32_t mask, bool defer) {
+  if (mask & kBackgroundChanged) {
+    d.renderer->mark_page_dirty();
+  } else if (mask != 0) {
+    const ScreenFormat& f = d.page.format;
+    for (int y = 0; y <= f.last_row; ++y) {
+      for (int x = 0; x <= f.last_column; ++x) {
+        const PageCell& c = d.page.cell(x, y);
+        if (!(c.colour_mask & mask)) continue;
+        d.renderer->mark_cells_dirty(x, y, c.shown_size & kSizeDoubleWidth ? 2 : 1,
+                                     c.shown_size & kSizeDoubleHeight ? 2 : 1);
+      }
+    }
+  }
+  if (!defer) d.renderer->flush();
+}
+
+void rerender_flagged(Decoder& d, uint8_t flags, bool defer) {
+  const ScreenFormat& f = d.page.format;
+  for (int y = 0; y <= f.last_row; ++y) {
+    for (int x = 0; x <= f.last_column; ++x) {
+      PageCell& c = d.page.cell(x, y);
+      if (!(c.flags & flags) || cell_covered(d, x, y)) continue;
+      d.renderer->render_cell(x, y, c, true);
+      d.page.drawn_cell(x, y) = c;
+    }
+  }
+  if (!defer) d.renderer->flush();
+}
+
+}  // namespace zeti

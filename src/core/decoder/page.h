@@ -1,0 +1,86 @@
+// The page model: 25 row slots of 128 cells, their drawn copies and pixel rows, the
+// row and screen backgrounds, the screen format and the colour tables.
+//
+// Rows are reached through a slot map so that scrolling rotates rows without copying:
+// a row's cells, its drawn copy and its pixel row move together. Backgrounds belong to
+// the row position, not to the slot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "decoder/page_cell.h"
+
+namespace zeti {
+
+constexpr int kRowSlots = 25;  // 24 shown at most; the 25th is a guard row
+constexpr int kColumns = 128;
+
+struct Rgb {
+  uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+enum class ScreenFormatName : uint8_t { A, B, C, D };
+
+struct ScreenFormat {
+  uint8_t last_column = 39;      // 39 or 79
+  uint8_t last_row = 23;         // 23 or 19
+  uint8_t horizontal_units = 12;  // 12 for 40 columns, 6 for 80
+  uint8_t vertical_units = 10;    // 10 for 24 rows, 12 for 20
+  bool rows24 = true;
+  bool operator==(const ScreenFormat&) const = default;
+};
+
+ScreenFormat screen_format(ScreenFormatName name);
+
+// Entries 0-15 fixed, 16-31 redefinable.
+using ColourTable = std::array<Rgb, 32>;
+ColourTable colour_table_reset_value();
+
+// Colour indices of the pixel values 0-3 of four-colour DRCS characters.
+using DrcsColourMap = std::array<uint8_t, 4>;
+constexpr DrcsColourMap kDrcsColourMapReset = {0, 1, 2, 3};
+
+// 0-31 the colour table, 32-56 the row backgrounds of slots 0-24, 57 the screen.
+constexpr int kPaletteSize = 58;
+constexpr int kPaletteRowBackground = 32;
+constexpr int kPaletteScreenBackground = 57;
+using DisplayPalette = std::array<Rgb, kPaletteSize>;
+
+// redraw_by_colours: bit 8 stands for a changed row or screen background.
+constexpr uint32_t kBackgroundChanged = 1u << 8;
+
+struct Background {
+  uint8_t index = 8;
+  Rgb rgb{0, 0, 0};
+};
+
+struct Page {
+  std::array<std::array<PageCell, kColumns>, kRowSlots> cells;
+  std::array<std::array<PageCell, kColumns>, kRowSlots> drawn;
+  std::array<std::vector<uint8_t>, kRowSlots> pixels;  // 8-bit palette indices
+  int pixel_stride = 0;                                // bytes per pixel line
+  int cell_height = 0;                                 // pixel lines per row
+  std::array<uint8_t, kRowSlots> slot;                 // row -> storage slot
+  std::array<Background, kRowSlots> row_background;
+  Background screen_background;
+  ScreenFormat format;
+  ColourTable colours = colour_table_reset_value();
+  DrcsColourMap drcs_colours = kDrcsColourMapReset;
+  DisplayPalette palette{};
+
+  Page();
+  PageCell& cell(int column, int row) { return cells[slot[row]][column]; }
+  const PageCell& cell(int column, int row) const { return cells[slot[row]][column]; }
+  PageCell& drawn_cell(int column, int row) { return drawn[slot[row]][column]; }
+  std::vector<uint8_t>& pixel_row(int row) { return pixels[slot[row]]; }
+};
+
+// Fills the DisplayPalette from the model. Returns the redraw_by_colours mask of the
+// entries that changed: bit i for colour-table entry i, kBackgroundChanged for any
+// background.
+uint32_t rebuild_palette(Page& page);
+
+}  // namespace zeti

@@ -1,0 +1,33 @@
+#include <algorithm>
+
+#include "decoder/page_ops.h"
+
+namespace zeti {
+
+void clear_rows(Decoder& d, int first, int last) {
+  d.st.column = 0;
+  d.st.row = 0;
+  attribute_reset(d);
+  d.st.templ = kDefaultCell;
+  d.st.colour_offset = 0;
+  d.renderer->clear_flash_list();
+  for (int y = std::max(first, 0); y <= std::min(last, kRowSlots - 1); ++y) {
+    std::fill(d.page.pixel_row(y).begin(), d.page.pixel_row(y).end(), 8);
+    d.page.cells[d.page.slot[y]].fill(kDefaultCell);
+    d.page.drawn[d.page.slot[y]].fill(kDefaultCell);
+    if (d.cursor.row == y) d.cursor.drawn = false;  // its pixels are gone
+  }
+  d.renderer->mark_page_dirty();
+}
+
+void clear_region(Decoder& d, int first_column, int first_row, int last_column, int last_row) {
+  const ScreenFormat& f = d.page.format;
+  for (int y = first_row; y <= last_row && y < kRowSlots; ++y) {
+    const int from = y == first_row ? first_column : 0;
+    const int to = y == last_row ? last_column : f.last_column;
+    for (int x = std::max(from, 0); x <= to && x < kColumns; ++x) d.page.cell(x, y) = kDefaultCell;
+  }
+  redraw_all(d, d.options.optimize);
+}
+
+}  // namespace zeti

@@ -1,0 +1,83 @@
+#include "support/decoder_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "decoder/page_ops.h"
+
+namespace zeti_test {
+
+namespace {
+
+template <typename T>
+void append_raw(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void feed_into(zeti::Decoder& d, std::string_view bytes) {
+  zeti::decode_bytes(d, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+void DecodedPage::feed(std::string_view bytes) { feed_into(*decoder, bytes); }
+
+DecodedPage new_page() {
+  DecodedPage p{std::make_unique<zeti::Decoder>(), std::make_unique<RecordingRenderer>()};
+  zeti::decoder_init(*p.decoder, p.renderer.get());
+  p.renderer->clear();
+  return p;
+}
+
+std::string model_snapshot(const zeti::Decoder& d) {
+  std::string s;
+  for (int y = 0; y < zeti::kRowSlots; ++y) {
+    append_raw(s, d.page.cells[d.page.slot[y]]);
+    append_raw(s, d.page.drawn[d.page.slot[y]]);
+  }
+  for (const auto& b : d.page.row_background) append_raw(s, b);
+  append_raw(s, d.page.screen_background);
+  append_raw(s, d.page.format);
+  append_raw(s, d.page.colours);
+  append_raw(s, d.page.drcs_colours);
+  const zeti::DecoderState& st = d.st;
+  for (int v : {int(st.column), int(st.row), int(st.cursor_visible), int(st.wrap),
+                int(st.colour_offset), int(st.parallel), int(st.serial_mosaic), int(st.held_byte),
+                int(st.flash_phase_counter), int(st.single_shift), int(st.pending_diacritic),
+                int(st.gl), int(st.gr), int(st.g[0]), int(st.g[1]), int(st.g[2]), int(st.g[3]),
+                int(st.scroll_top), int(st.scroll_bottom), int(st.implicit_scrolling),
+                int(d.sub_count), int(d.identification_requested), int(d.requested_mode),
+                int(d.text_capture.fill)})
+    append_raw(s, v);
+  append_raw(s, st.templ);
+  append_raw(s, d.text_capture.text);
+  append_raw(s, d.drcs_memory);
+  append_raw(s, d.state);
+  append_raw(s, d.block_hook);
+  return s;
+}
+
+DecodedPage decode(std::string_view bytes) {
+  DecodedPage whole = new_page();
+  whole.feed(bytes);
+  const std::string expected = model_snapshot(*whole.decoder);
+  for (size_t k = 1; k < bytes.size(); ++k) {
+    DecodedPage split = new_page();
+    split.feed(bytes.substr(0, k));
+    split.feed(bytes.substr(k));
+    if (model_snapshot(*split.decoder) != expected) {
+      ADD_FAILURE() << "feeding the stream split at byte " << k << " gives another page";
+      break;
+    }
+  }
+  return whole;
+}
+
+std::string row_text(const zeti::Decoder& d, int row) {
+  std::string t = zeti::read_text(d, 0, row, d.page.format.last_column + 1);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+}  // namespace zeti_test

@@ -1,0 +1,36 @@
+// Decoding test streams: every stream is also fed split at every byte position, and
+// the page model must come out the same.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "decoder/decoder.h"
+#include "support/recording_renderer.h"
+
+namespace zeti_test {
+
+struct DecodedPage {
+  std::unique_ptr<zeti::Decoder> decoder;
+  std::unique_ptr<RecordingRenderer> renderer;
+  zeti::Decoder& d() { return *decoder; }
+  const zeti::PageCell& cell(int column, int row) const { return decoder->page.cell(column, row); }
+  // Feeds more bytes into the same decoder.
+  void feed(std::string_view bytes);
+};
+
+// A fresh decoder with a recording renderer, reset, optimisation on.
+DecodedPage new_page();
+
+// Decodes the stream into a fresh page, after checking (as a test failure) that
+// feeding it in two pieces at every offset gives the same model.
+DecodedPage decode(std::string_view bytes);
+
+// Everything the stream can change, as bytes, for comparisons.
+std::string model_snapshot(const zeti::Decoder& d);
+
+// The page text of a row (code page 437 bytes), trailing blanks removed.
+std::string row_text(const zeti::Decoder& d, int row);
+
+}  // namespace zeti_test
