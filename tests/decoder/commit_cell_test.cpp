@@ -36,8 +36,8 @@ TEST(CommitCell, DoubleHeightFallsBackToNormalWhereTheRowBelowIsNotFree) {
 }
 
 TEST(CommitCell, DoubleWidthInTheLastColumnIsShownAtNormalWidth) {
-  DecodedPage p = decode(ESC + "\"A" + at(38, 3) + kDoubleWidth + "A" + at(39, 4) +
-                         kDoubleWidth + "B");
+  DecodedPage p =
+      decode(ESC + "\"A" + at(38, 3) + kDoubleWidth + "A" + at(39, 4) + kDoubleWidth + "B");
   EXPECT_EQ(p.cell(38, 3).shown_size, kSizeDoubleWidth);
   EXPECT_EQ(p.cell(39, 4).size, kSizeDoubleWidth);
   EXPECT_EQ(p.cell(39, 4).shown_size, kSizeNormal);
@@ -153,7 +153,9 @@ TEST(PageText, ReadWordFindsTheWordAroundAPositionAndReportsChanges) {
 
 TEST(PageText, ReadTextGivesCodePage437) {
   DecodedPage p = decode(at(0, 1) + "Gr" + SS2 + "\xc8" + "u" + SS2 + "{e");  // "Grüße"
-  EXPECT_EQ(read_text(p.d(), 0, 1, 5), "Gr\x81\xe1" "e");
+  EXPECT_EQ(read_text(p.d(), 0, 1, 5),
+            "Gr\x81\xe1"
+            "e");
 }
 
 }  // namespace

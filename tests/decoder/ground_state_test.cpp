@@ -12,7 +12,9 @@ using namespace zeti_test::cept;
 
 namespace {
 
-std::string captured(const Decoder& d) { return reinterpret_cast<const char*>(d.text_capture.text.data()); }
+std::string captured(const Decoder& d) {
+  return reinterpret_cast<const char*>(d.text_capture.text.data());
+}
 
 TEST(TextCapture, KeepsTheLatestTextUntilTheNextPrintableByte) {
   DecodedPage p = decode("OK\r\n");
@@ -157,8 +159,8 @@ TEST(ParallelAttributes, IncrementingFlashPhasesStepFromCellToCell) {
 }
 
 TEST(ClearToEndOfLine, LeavesProtectedCellsAndTakesTheColoursOfTheCursorCell) {
-  DecodedPage p = decode(at(0, 4) + "abcdefgh" + CSI + "1P" + at(3, 4) + CSI + "1Q" +
-                         at(5, 4) + "X" + CSI + "1P");
+  DecodedPage p = decode(at(0, 4) + "abcdefgh" + CSI + "1P" + at(3, 4) + CSI + "1Q" + at(5, 4) +
+                         "X" + CSI + "1P");
   // Row 4 is protected again after X was written: CAN must leave it.
   p.feed(at(2, 4) + CAN);
   EXPECT_EQ(row_text(p.d(), 4), "abcdeXgh");

@@ -11,12 +11,18 @@ inline const std::string APB = "\x08", APF = "\x09", APD = "\x0a", APU = "\x0b",
                          SS3 = "\x1d", APH = "\x1e", US = "\x1f", CSI = "\x9b";
 
 // A single byte by value, for bytes that would run into the next literal.
-inline std::string b(int value) { return std::string(1, static_cast<char>(value)); }
+inline std::string b(int value) {
+  return std::string(1, static_cast<char>(value));
+}
 
 // US row column addressing, both counted from 0.
-inline std::string at(int column, int row) { return US + b(0x41 + row) + b(0x41 + column); }
+inline std::string at(int column, int row) {
+  return US + b(0x41 + row) + b(0x41 + column);
+}
 
 // Serial and parallel C1 attributes (0x80 + n).
-inline std::string c1(int value) { return b(value); }
+inline std::string c1(int value) {
+  return b(value);
+}
 
 }  // namespace zeti_test::cept

@@ -21,7 +21,9 @@ void feed_into(zeti::Decoder& d, std::string_view bytes) {
 
 }  // namespace
 
-void DecodedPage::feed(std::string_view bytes) { feed_into(*decoder, bytes); }
+void DecodedPage::feed(std::string_view bytes) {
+  feed_into(*decoder, bytes);
+}
 
 DecodedPage new_page() {
   DecodedPage p{std::make_unique<zeti::Decoder>(), std::make_unique<RecordingRenderer>()};
@@ -42,12 +44,29 @@ std::string model_snapshot(const zeti::Decoder& d) {
   append_raw(s, d.page.colours);
   append_raw(s, d.page.drcs_colours);
   const zeti::DecoderState& st = d.st;
-  for (int v : {int(st.column), int(st.row), int(st.cursor_visible), int(st.wrap),
-                int(st.colour_offset), int(st.parallel), int(st.serial_mosaic), int(st.held_byte),
-                int(st.flash_phase_counter), int(st.single_shift), int(st.pending_diacritic),
-                int(st.gl), int(st.gr), int(st.g[0]), int(st.g[1]), int(st.g[2]), int(st.g[3]),
-                int(st.scroll_top), int(st.scroll_bottom), int(st.implicit_scrolling),
-                int(d.sub_count), int(d.identification_requested), int(d.requested_mode),
+  for (int v : {int(st.column),
+                int(st.row),
+                int(st.cursor_visible),
+                int(st.wrap),
+                int(st.colour_offset),
+                int(st.parallel),
+                int(st.serial_mosaic),
+                int(st.held_byte),
+                int(st.flash_phase_counter),
+                int(st.single_shift),
+                int(st.pending_diacritic),
+                int(st.gl),
+                int(st.gr),
+                int(st.g[0]),
+                int(st.g[1]),
+                int(st.g[2]),
+                int(st.g[3]),
+                int(st.scroll_top),
+                int(st.scroll_bottom),
+                int(st.implicit_scrolling),
+                int(d.sub_count),
+                int(d.identification_requested),
+                int(d.requested_mode),
                 int(d.text_capture.fill)})
     append_raw(s, v);
   append_raw(s, st.templ);

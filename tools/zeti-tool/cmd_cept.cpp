@@ -87,9 +87,10 @@ std::string page_json(const Decoder& d) {
     o += first ? "\n" : ",\n";
     first = false;
     char head[96];
-    std::snprintf(head, sizeof head,
-                  "    {\"code\": %d, \"rows\": %d, \"width\": %d, \"colours\": %d, \"pattern\": \"",
-                  0x20 + k, s.rows, s.width, s.colours);
+    std::snprintf(
+        head, sizeof head,
+        "    {\"code\": %d, \"rows\": %d, \"width\": %d, \"colours\": %d, \"pattern\": \"",
+        0x20 + k, s.rows, s.width, s.colours);
     o += head;
     for (uint8_t b : s.pattern) {
       char hex[3];

@@ -60,7 +60,8 @@ bool row_shows_double_height(const Decoder& d, int row) {
 // The row moved into place was painted over by the lower halves of a double-height
 // row that is gone now: its cells must be drawn again even where they are unchanged.
 void redraw_uncovered_row(Decoder& d, int row) {
-  for (int x = 0; x <= d.page.format.last_column; ++x) d.page.drawn_cell(x, row).glyph = kCoveredGlyph;
+  for (int x = 0; x <= d.page.format.last_column; ++x)
+    d.page.drawn_cell(x, row).glyph = kCoveredGlyph;
   commit_row(d, row, d.options.optimize);
 }
 

@@ -44,7 +44,9 @@ void attribute_reset(Decoder& d) {
   d.st.serial_mosaic = false;
 }
 
-void block_hook_forward(Decoder& d, uint8_t byte) { d.state(d, byte); }
+void block_hook_forward(Decoder& d, uint8_t byte) {
+  d.state(d, byte);
+}
 void block_hook_discard(Decoder&, uint8_t) {}
 
 void set_screen_background(Decoder& d, uint8_t colour) {

@@ -152,7 +152,9 @@ struct Decoder {
 void decoder_init(Decoder& d, Renderer* renderer);
 
 // The only entry of the decoder: hands the byte to the current state.
-inline void decode_byte(Decoder& d, uint8_t byte) { d.state(d, byte); }
+inline void decode_byte(Decoder& d, uint8_t byte) {
+  d.state(d, byte);
+}
 inline void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) d.state(d, bytes[i]);
 }

@@ -6,7 +6,9 @@ namespace zeti {
 
 namespace {
 
-void end_sequence(Decoder& d) { d.state = state_ground; }
+void end_sequence(Decoder& d) {
+  d.state = state_ground;
+}
 
 // ESC 0x22 x: 0x40 serial, 0x41 parallel attributes.
 void state_c1_invocation(Decoder& d, uint8_t byte) {

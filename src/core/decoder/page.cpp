@@ -52,4 +52,3 @@ uint32_t rebuild_palette(Page& page) {
 }
 
 }  // namespace zeti
-

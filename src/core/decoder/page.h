@@ -25,8 +25,8 @@ struct Rgb {
 enum class ScreenFormatName : uint8_t { A, B, C, D };
 
 struct ScreenFormat {
-  uint8_t last_column = 39;      // 39 or 79
-  uint8_t last_row = 23;         // 23 or 19
+  uint8_t last_column = 39;       // 39 or 79
+  uint8_t last_row = 23;          // 23 or 19
   uint8_t horizontal_units = 12;  // 12 for 40 columns, 6 for 80
   uint8_t vertical_units = 10;    // 10 for 24 rows, 12 for 20
   bool rows24 = true;

@@ -4,6 +4,8 @@
 
 namespace zeti {
 
-bool cells_equal(const PageCell& a, const PageCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool cells_equal(const PageCell& a, const PageCell& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace zeti

@@ -19,7 +19,7 @@ constexpr GlyphCode kCoveredGlyph = 864;  // in a drawn copy: forces the next re
 // Character set codes stored per cell.
 enum : CharSetCode {
   kSetPrimary = 0,
-  kSetMosaic = 1,        // second supplementary set
+  kSetMosaic = 1,  // second supplementary set
   kSetSupplementary = 2,
   kSetThird = 3,         // third supplementary set
   kSetSerialMosaic = 4,  // forced while serial mosaic mode is on
@@ -64,18 +64,19 @@ struct PageCell {
   GlyphCode glyph;       // resolved by commit_cell
   uint8_t code;          // received byte
   CharSetCode char_set;
-  uint8_t diacritic;     // 0 none, 1-15
-  uint8_t fg;            // colour index 0-31
-  uint8_t bg;            // colour index 0-31; 8 is transparent
-  uint8_t size;          // requested size
-  uint8_t shown_size;    // size after the neighbour rules
+  uint8_t diacritic;   // 0 none, 1-15
+  uint8_t fg;          // colour index 0-31
+  uint8_t bg;          // colour index 0-31; 8 is transparent
+  uint8_t size;        // requested size
+  uint8_t shown_size;  // size after the neighbour rules
   uint8_t flash;
   uint8_t flash_phases;  // renderer: phases in which the cell is repainted
   uint8_t flags;
 };
 static_assert(sizeof(PageCell) == 16, "PageCell is a 16-byte record");
 
-constexpr PageCell kDefaultCell = {0x00000180, kBlankGlyph, 0x20, kSetPrimary, 0, 7, 8, 0, 0, 0, 0, 0};
+constexpr PageCell kDefaultCell = {0x00000180, kBlankGlyph, 0x20, kSetPrimary, 0, 7,
+                                   8,          0,           0,    0,           0, 0};
 
 bool cells_equal(const PageCell& a, const PageCell& b);
 

@@ -21,8 +21,12 @@ void clear_region(Decoder& d, int first_column, int first_row, int last_column, 
 // Renders every shown cell that has one of the flags again, without a size check
 // (the conceal option changed; the four-colour DRCS map changed).
 void rerender_flagged(Decoder& d, uint8_t flags, bool defer);
-inline void rerender_concealed(Decoder& d, bool defer) { rerender_flagged(d, kFlagConcealed, defer); }
-inline void rerender_drcs4(Decoder& d, bool defer) { rerender_flagged(d, kFlagDrcs4, defer); }
+inline void rerender_concealed(Decoder& d, bool defer) {
+  rerender_flagged(d, kFlagConcealed, defer);
+}
+inline void rerender_drcs4(Decoder& d, bool defer) {
+  rerender_flagged(d, kFlagDrcs4, defer);
+}
 
 // The text characters (code page 437) of count cells from (column, row) rightwards.
 std::string read_text(const Decoder& d, int column, int row, int count);

@@ -8,7 +8,9 @@ namespace zeti {
 
 namespace {
 
-uint8_t limited(int value, int last) { return static_cast<uint8_t>(std::min(value, last)); }
+uint8_t limited(int value, int last) {
+  return static_cast<uint8_t>(std::min(value, last));
+}
 
 // US row: the column byte. 0x41-0x7F give the column; any other byte leaves column 0.
 void state_position_column(Decoder& d, uint8_t byte) {
