@@ -15,6 +15,7 @@ struct ToolCommand {
 constexpr ToolCommand kCommands[] = {
     {"cept2txt", "decode a CEPT stream and print the page as text", zeti_tool::run_cept2txt},
     {"cept2json", "decode a CEPT stream and print the page model as JSON", zeti_tool::run_cept2json},
+    {"ini", "read a settings file and print it as the program would write it", zeti_tool::run_ini},
 };
 
 void usage(FILE* out) {
