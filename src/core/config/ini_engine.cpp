@@ -114,7 +114,7 @@ void parse_rectangle(const SettingDescriptor& d, std::string_view value) {
   int16_t* fields = static_cast<int16_t*>(d.variable);
   for (int i = 0; i < 4; ++i) {
     if (i > 0) {
-      value = skip_blanks(value);
+      // The "," follows the number directly; blanks may stand only after it.
       if (value.empty() || value[0] != ',') return;
       value.remove_prefix(1);
     }

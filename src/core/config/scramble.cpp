@@ -8,13 +8,14 @@ namespace {
 
 // Mask A takes the low nibble into the first character, mask B the high nibble into
 // the second. Forced bit 0x40 keeps the first character within 0x40-0x5F; forced bit
-// 0x01 keeps the second one from being zero.
+// 0x01 keeps the second one from being zero. The addends add up to an odd number, so
+// the five counter bits take all 32 values before they repeat.
 constexpr uint8_t kMaskFirst = 0x0F;
 constexpr uint8_t kMaskSecond = 0xF0;
 constexpr uint8_t kForcedFirst = 0x40;
 constexpr uint8_t kForcedSecond = 0x01;
 constexpr uint8_t kAddendFirst = 0x1D;
-constexpr uint8_t kAddendSecond = 0x0B;
+constexpr uint8_t kAddendSecond = 0x0E;
 constexpr uint8_t kCounterBits = 0x1F;
 
 }  // namespace
