@@ -7,6 +7,14 @@
 
 namespace zeti {
 
+namespace {
+
+// A settings file is a few kilobytes; this only keeps a device or a runaway file
+// named as one from being read without end.
+constexpr size_t kIniFileMax = size_t{16} << 20;
+
+}  // namespace
+
 std::optional<IniFile> ini_open(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -21,6 +29,7 @@ std::optional<IniFile> ini_open(const std::string& path) {
     }
     if (n == 0) break;
     file.data.append(buf, static_cast<size_t>(n));
+    if (file.data.size() >= kIniFileMax) break;
   }
   ::close(fd);
   return file;
