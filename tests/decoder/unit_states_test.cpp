@@ -255,3 +255,27 @@ TEST(BlockHook, UsRestoresForwardingAfterDiscarding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drcs, EveryFormatPlacesItsFirstRow) {
+  struct Case {
+    char format;
+    int rows, width, first_pattern_row, pattern_rows_of_first_row;
+  };
+  const Case cases[] = {{'F', 12, 12, 0, 1}, {'G', 10, 12, 1, 1}, {'J', 12, 6, 0, 1},
+                        {'K', 10, 6, 1, 1},  {'L', 5, 6, 1, 2},   {'O', 6, 6, 0, 2}};
+  for (const Case& c : cases) {
+    // One full row, then empty rows to the end.
+    DecodedPage p = decode(drcs_header(c.format, 'A') + US + "#!" + "- " + US);
+    const DrcsSlot& s = slot(p, 0x21);
+    EXPECT_EQ(s.rows, c.rows) << c.format;
+    EXPECT_EQ(s.width, c.width) << c.format;
+    for (int y = 0; y < 12; ++y) {
+      const bool lit = y >= c.first_pattern_row && y < c.first_pattern_row + c.pattern_rows_of_first_row;
+      EXPECT_EQ(pixel(s, y, 11), lit ? 1 : 0) << c.format << " row " << y;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Any byte stream is valid input for the decoder: it must never crash, hang or touch
+// memory outside the page model. The first byte picks the display options.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "decoder/decoder.h"
+#include "decoder/page_ops.h"
+
+namespace {
+
+// Stands in for a download that takes over a unit: it swallows bytes up to the next
+// US and drops transparent data meanwhile.
+void begin_swallowing(zeti::Decoder& d, void*) {
+  d.state = zeti::state_us_wait;
+  d.block_hook = zeti::block_hook_discard;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  auto d = std::make_unique<zeti::Decoder>();
+  zeti::decoder_init(*d, nullptr);
+  d->options.attributes = data[0] & 1;
+  d->options.optimize = (data[0] >> 1) & 1;
+  d->options.concealed = (data[0] >> 2) & 1;
+  if (data[0] & 8) {
+    for (auto& unit : d->units) unit = {begin_swallowing, nullptr};
+  }
+  for (size_t i = 1; i < size; ++i) {
+    if ((data[0] & 16) && (i & 1))
+      d->block_hook(*d, data[i]);
+    else
+      zeti::decode_byte(*d, data[i]);
+    if (i % 97 == 0) zeti::blink_tick(*d);
+  }
+  zeti::redraw_all(*d, false);
+  for (int row = 0; row < zeti::kRowSlots; ++row) {
+    zeti::read_word(*d, 36, row);
+    (void)zeti::read_text(*d, 0, row, zeti::kColumns);
+  }
+  return 0;
+}

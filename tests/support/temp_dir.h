@@ -1,0 +1,27 @@
+// A fresh scratch directory for one test, removed with everything in it afterwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zeti_test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// Whole-file helpers for fixtures; read_file gives "" for a missing file.
+std::string read_file(const std::string& path);
+bool write_file(const std::string& path, std::string_view bytes);
+
+}  // namespace zeti_test
