@@ -145,7 +145,10 @@ int double_reach(int side, int other) {
 
 void draw_box(CellBitmap& c, const int arms[4]) {
   const Strokes s = strokes_of(c);
-  const int gx = s.lw * 2, gy = s.lh * 2;  // double strokes: one stroke width apart
+  // Double strokes lie two stroke widths either side of the single one; in narrow
+  // cells one, so that they stay off the cell's edges.
+  const int gx = c.width >= 10 ? s.lw * 2 : s.lw;
+  const int gy = c.height >= 10 ? s.lh * 2 : s.lh;
   // Stroke positions across each axis: [near/top-or-left, centre, far].
   const int xs[3] = {s.cx - gx, s.cx, s.cx + gx};
   const int ys[3] = {s.cy - gy, s.cy, s.cy + gy};

@@ -16,7 +16,60 @@ namespace {
 struct Raster {
   int left = 0, top = 0, width = 0, rows = 0;
   std::vector<uint8_t> coverage;
+  std::vector<uint8_t> ink;  // 1 where the pixel is foreground
 };
+
+// Any coverage from here on belongs to a part of the character.
+constexpr int kFaintCoverage = 24;
+
+// Thresholds the coverage, part by part: a part (8-connected pixels of some
+// coverage) that no pixel covers well enough, such as an accent, a dot or a thin
+// overline squeezed into a small cell, keeps its best-covered pixels instead of
+// vanishing.
+// Rows above `accent_rows` (the cap line) hold only accents; there the threshold
+// follows the strongest pixel of those rows, so an accent squeezed onto the
+// capital it belongs to still shows.
+void ink_from_coverage(Raster& r, int threshold, int accent_rows) {
+  const int w = r.width, h = r.rows;
+  r.ink.assign(r.coverage.size(), 0);
+  std::vector<int> part(r.coverage.size(), -1);
+  std::vector<int> stack, members;
+  int parts = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (part[start] >= 0 || r.coverage[start] < kFaintCoverage) continue;
+    members.clear();
+    stack.assign(1, start);
+    part[start] = parts;
+    int strongest = 0;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      members.push_back(p);
+      strongest = std::max<int>(strongest, r.coverage[p]);
+      const int px = p % w, py = p / w;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = px + dx, y = py + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h) continue;
+          const int q = y * w + x;
+          if (part[q] < 0 && r.coverage[q] >= kFaintCoverage) {
+            part[q] = parts;
+            stack.push_back(q);
+          }
+        }
+      }
+    }
+    const int cut =
+        strongest >= threshold ? threshold : std::max(kFaintCoverage, strongest * 3 / 4);
+    for (int p : members) r.ink[p] = r.coverage[p] >= cut;
+    ++parts;
+  }
+  accent_rows = std::clamp(accent_rows, 0, h);
+  int strongest = 0;
+  for (int p = 0; p < accent_rows * w; ++p) strongest = std::max<int>(strongest, r.coverage[p]);
+  const int cut = std::min(threshold, std::max(kFaintCoverage, strongest * 3 / 5));
+  for (int p = 0; p < accent_rows * w; ++p) r.ink[p] = r.coverage[p] >= cut;
+}
 
 // Coverage from which a pixel is foreground. A little below half keeps thin
 // strokes of small sizes from dropping out.
@@ -31,7 +84,8 @@ FT_Face face_for(const OutlineFont& font, char32_t ch) {
 // Hinted rendering (the font's own instructions) gives the cleanest letters at
 // their natural size; a letter squeezed to fit is rendered unhinted, because the
 // hints snap its shrunken parts back onto the rows it was squeezed out of.
-bool rasterize(FT_Face face, char32_t ch, double ppem_x, double ppem_y, bool hinted, Raster& out) {
+bool rasterize(FT_Face face, char32_t ch, double ppem_x, double ppem_y, bool hinted, Raster& out,
+               double cap_pixels = 1e9) {
   if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(ppem_x * 64),
                        static_cast<FT_F26Dot6>(ppem_y * 64), 72, 72))
     return false;
@@ -45,6 +99,7 @@ bool rasterize(FT_Face face, char32_t ch, double ppem_x, double ppem_y, bool hin
   out.coverage.assign(static_cast<size_t>(out.width) * out.rows, 0);
   for (int y = 0; y < out.rows; ++y)
     for (int x = 0; x < out.width; ++x) out.coverage[y * out.width + x] = b.buffer[y * b.pitch + x];
+  ink_from_coverage(out, kInkThreshold, out.top - static_cast<int>(std::ceil(cap_pixels)));
   return true;
 }
 
@@ -57,7 +112,7 @@ InkBox ink_of(const Raster& r) {
   InkBox box;
   for (int y = 0; y < r.rows; ++y) {
     for (int x = 0; x < r.width; ++x) {
-      if (r.coverage[y * r.width + x] < kInkThreshold) continue;
+      if (!r.ink[y * r.width + x]) continue;
       if (box.empty) {
         box = {x, y, x + 1, y + 1, false};
       } else {
@@ -75,7 +130,7 @@ InkBox ink_of(const Raster& r) {
 void place(const Raster& r, CellBitmap& cell, int ox, int oy) {
   for (int y = 0; y < r.rows; ++y)
     for (int x = 0; x < r.width; ++x)
-      if (r.coverage[y * r.width + x] >= kInkThreshold) cell.set(ox + x, oy + y);
+      if (r.ink[y * r.width + x]) cell.set(ox + x, oy + y);
 }
 
 // Where the letters of a cell height sit: the baseline (the first pixel row below
@@ -106,7 +161,7 @@ bool render_letter_direct(const OutlineFont& font, FT_Face face, char32_t ch, Ce
   for (bool hinted : {true, false}) {
     double sx = 1.0, sy = 1.0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-      if (!rasterize(face, ch, ppem_x * sx, ppem_y * sy, hinted, r)) return false;
+      if (!rasterize(face, ch, ppem_x * sx, ppem_y * sy, hinted, r, layout.cap * sy)) return false;
       ink = ink_of(r);
       if (ink.empty) return true;
       const double advance = face->glyph->advance.x / 64.0;

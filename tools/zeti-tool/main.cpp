@@ -14,8 +14,7 @@ struct ToolCommand {
 
 constexpr ToolCommand kCommands[] = {
     {"cept2txt", "decode a CEPT stream and print the page as text", zeti_tool::run_cept2txt},
-    {"cept2json", "decode a CEPT stream and print the page model as JSON",
-     zeti_tool::run_cept2json},
+    {"cept2json", "decode a CEPT stream and print the page model as JSON", zeti_tool::run_cept2json},
     {"font", "print the glyphs of a font file as ASCII art", zeti_tool::run_font},
 };
 
