@@ -16,6 +16,7 @@ constexpr ToolCommand kCommands[] = {
     {"cept2txt", "CEPT-Datenstrom dekodieren, Seite als Text", zeti_tool::run_cept2txt},
     {"cept2json", "CEPT-Datenstrom dekodieren, Seitenmodell als JSON", zeti_tool::run_cept2json},
     {"ini", "Einstellungsdatei lesen und so ausgeben, wie Zeti sie schreibt", zeti_tool::run_ini},
+    {"font", "Glyphen einer Schriftdatei als Textbild zeigen", zeti_tool::run_font},
 };
 
 void usage(FILE* out) {

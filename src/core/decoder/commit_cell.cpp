@@ -14,25 +14,13 @@ void uncover(Decoder& d, int column, int row, bool defer) {
 
 }  // namespace
 
-GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
-  if (c.diacritic != 0 && c.char_set == kSetPrimary) return compose_glyph(c.code, c.diacritic);
-  if (c.char_set == kSetVt100) return d.vt100_glyphs[c.code];
-  return glyph_for_code(c.char_set, c.code);
-}
-
-bool cell_covered(const Decoder& d, int column, int row) {
-  if (d.options.attributes == 1) return false;
-  const Page& p = d.page;
-  return (row > 0 && (p.cell(column, row - 1).shown_size & kSizeDoubleHeight)) ||
-         (column > 0 && (p.cell(column - 1, row).shown_size & kSizeDoubleWidth)) ||
-         (row > 0 && column > 0 && p.cell(column - 1, row - 1).shown_size == kSizeDouble);
-}
-
 void commit_cell(Decoder& d, int column, int row, bool defer) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
   Page& p = d.page;
   const ScreenFormat& f = p.format;
-  PageCell& c = p.cell(column, row);
+  PageCell* const line = p.cells[p.slot[row]].data();
+  const PageCell* const above = row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr;
+  PageCell& c = line[column];
 
   bool covered = false;
   if (d.options.attributes == 1) {
@@ -40,21 +28,22 @@ void commit_cell(Decoder& d, int column, int row, bool defer) {
   } else {
     // A double width needs the cell to its right; a double height the row below.
     if ((c.shown_size & kSizeDoubleWidth) &&
-        (column >= f.last_column ||
-         (row > 0 && (p.cell(column + 1, row - 1).shown_size & kSizeDoubleHeight))))
+        (column >= f.last_column || (above && (above[column + 1].shown_size & kSizeDoubleHeight))))
       c.shown_size &= ~kSizeDoubleWidth;
     if ((c.shown_size & kSizeDoubleHeight) &&
         (row >= f.last_row || (p.cell(column, row + 1).flags & kFlagProtected) ||
          (c.flags & kFlagProtected) || row == d.st.scroll_bottom || row + 1 == d.st.scroll_top))
       c.shown_size &= ~kSizeDoubleHeight;
-    if (cell_covered(d, column, row)) {
+    if ((above && (above[column].shown_size & kSizeDoubleHeight)) ||
+        (column > 0 && (line[column - 1].shown_size & kSizeDoubleWidth)) ||
+        (above && column > 0 && above[column - 1].shown_size == kSizeDouble)) {
       covered = true;
       c.shown_size = 0;
     }
   }
 
   c.glyph = resolve_glyph(d, c);
-  PageCell& drawn = p.drawn_cell(column, row);
+  PageCell& drawn = p.drawn[p.slot[row]][column];
   if (cells_equal(c, drawn)) return;
   const uint8_t was = drawn.shown_size;
   const uint8_t changed = was ^ c.shown_size;

@@ -89,6 +89,9 @@ struct DrcsTransfer {
   uint16_t half_row_mask = 0;  // the first half of a 12-pixel row
   uint8_t row_index = 0, done_planes = 0, selected_planes = 0;
   bool half_row = false;
+  // Characters defined during this transfer whose cells are redrawn when it ends.
+  std::array<bool, 96> redraw{};
+  bool any_redraw = false;
 };
 
 struct ColourDefinition {

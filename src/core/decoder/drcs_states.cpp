@@ -51,7 +51,7 @@ void finish_character(Decoder& d) {
     slot.width = t.width;
     slot.colours = t.colours;
     d.renderer->discard_glyphs(static_cast<GlyphCode>(kFirstDrcsGlyph + t.index), t.step);
-    redraw_cells_showing(d, kSetDrcs, static_cast<uint8_t>(0x20 + t.index), true);
+    t.redraw[t.index] = t.any_redraw = true;
   }
   t.index += t.step;
   start_character(t);
@@ -161,6 +161,25 @@ void state_drcs_set_selected(Decoder& d, uint8_t byte) {
     state_drcs_format(d, byte);
 }
 
+// The cells showing characters of this transfer are drawn anew, in one pass over the
+// page when the transfer ends; nothing reaches the window in between.
+void redraw_defined_characters(Decoder& d) {
+  DrcsTransfer& t = d.drcs;
+  if (!t.any_redraw) return;
+  const ScreenFormat& f = d.page.format;
+  for (int y = 0; y <= f.last_row; ++y) {
+    for (int x = 0; x <= f.last_column; ++x) {
+      const PageCell& c = d.page.cell(x, y);
+      if (c.char_set != kSetDrcs || c.code < 0x21 || c.code > 0x7E || !t.redraw[c.code - 0x20])
+        continue;
+      d.page.drawn_cell(x, y).glyph = kCoveredGlyph;
+      commit_cell(d, x, y, true);
+    }
+  }
+  t.redraw.fill(false);
+  t.any_redraw = false;
+}
+
 }  // namespace
 
 // US 0x23: 0x20 selects DRCS set 0 for a header; 0x21-0x7E start a pattern transfer.
@@ -180,11 +199,13 @@ void state_drcs_header(Decoder& d, uint8_t byte) {
 // Pattern bytes until a C0 byte (a US begins the next unit).
 void state_drcs_pattern(Decoder& d, uint8_t byte) {
   if (byte < 0x20 || byte > 0x7F) {
+    redraw_defined_characters(d);
     flush_unless_optimising(d);
     d.state = byte == 0x1F ? state_unit_separator : state_ground;
     return;
   }
   if (byte >= 0x34 && byte <= 0x3F) {
+    redraw_defined_characters(d);
     d.state = state_us_wait;
     return;
   }

@@ -90,6 +90,13 @@ const GlyphColumnTable kGlyphTableSerialMosaic = make_serial_mosaic();
 const GlyphColumnTable kGlyphTableDrcs = make_drcs();
 const Vt100GlyphTable kVt100GlyphTable = make_vt100();
 
+const std::array<const GlyphColumnTable*, 16> kGlyphTableOfSet = {
+    &kGlyphTablePrimary, &kGlyphTableMosaic,  &kGlyphTableSupplementary, &kGlyphTableThird,
+    &kGlyphTableSerialMosaic, &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary,
+    &kGlyphTableDrcs,    &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary,
+    &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary,
+};
+
 const char kCompositionLetters[39] = "ACDEGHIJKLNORSTUWYZacdeghijklnorstuwyz";
 
 // Columns: the diacritic 0 (base letter) to 15.
@@ -138,20 +145,6 @@ const GlyphCode kCompositionTable[39][16] = {
 }  // namespace zeti
 
 namespace zeti {
-
-GlyphCode glyph_for_code(CharSetCode set, uint8_t code) {
-  if (code < 0x20 || code > 0x7F) return kSubstituteGlyph;
-  const int i = code - 0x20;
-  switch (set) {
-    case kSetMosaic: return kGlyphTableMosaic[i];
-    case kSetSupplementary: return kGlyphTableSupplementary[i];
-    case kSetThird: return kGlyphTableThird[i];
-    case kSetSerialMosaic: return kGlyphTableSerialMosaic[i];
-    case kSetDrcs: return kGlyphTableDrcs[i];
-    case kSetVt100: return kVt100GlyphTable[code];
-    default: return kGlyphTablePrimary[i];  // 0, and the undefined sets 9-15
-  }
-}
 
 GlyphCode compose_glyph(uint8_t base, uint8_t diacritic) {
   int index = 0;

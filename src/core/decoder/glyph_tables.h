@@ -31,9 +31,16 @@ extern const char kCompositionLetters[39];  // "ACDE...yz" with the NUL
 // One code page 437 byte per glyph 0-863, for reading page text.
 extern const std::array<uint8_t, 864> kGlyphText;
 
-// Glyph of a byte in set codes 0-4, 8 and 9-15 (the latter resolve like the primary
-// set). Bytes outside 0x20-0x7F give the substitute glyph.
-GlyphCode glyph_for_code(CharSetCode set, uint8_t code);
+// The table of each set code 0-15; 5 (VT100) has its own, 6 and 7 and the undefined
+// designations 9-15 resolve like the primary set.
+extern const std::array<const GlyphColumnTable*, 16> kGlyphTableOfSet;
+
+// Glyph of a byte 0x20-0x7F in set codes 0-4 and 8-15; other bytes give the
+// substitute glyph.
+inline GlyphCode glyph_for_code(CharSetCode set, uint8_t code) {
+  if (code < 0x20 || code > 0x7F) return kSubstituteGlyph;
+  return (*kGlyphTableOfSet[set & 15])[code - 0x20];
+}
 
 // Glyph of a base byte with a non-spacing diacritic (set code 0).
 GlyphCode compose_glyph(uint8_t base, uint8_t diacritic);

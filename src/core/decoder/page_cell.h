@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace zeti {
 
@@ -78,6 +79,8 @@ static_assert(sizeof(PageCell) == 16, "PageCell is a 16-byte record");
 constexpr PageCell kDefaultCell = {0x00000180, kBlankGlyph, 0x20, kSetPrimary, 0, 7,
                                    8,          0,           0,    0,           0, 0};
 
-bool cells_equal(const PageCell& a, const PageCell& b);
+inline bool cells_equal(const PageCell& a, const PageCell& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace zeti

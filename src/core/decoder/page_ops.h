@@ -34,8 +34,18 @@ std::string read_text(const Decoder& d, int column, int row, int count);
 bool read_word(Decoder& d, int column, int row);
 
 // True when a double-size neighbour paints over the position.
-bool cell_covered(const Decoder& d, int column, int row);
-GlyphCode resolve_glyph(const Decoder& d, const PageCell& cell);
+inline bool cell_covered(const Decoder& d, int column, int row) {
+  if (d.options.attributes == 1) return false;
+  const Page& p = d.page;
+  return (row > 0 && (p.cell(column, row - 1).shown_size & kSizeDoubleHeight)) ||
+         (column > 0 && (p.cell(column - 1, row).shown_size & kSizeDoubleWidth)) ||
+         (row > 0 && column > 0 && p.cell(column - 1, row - 1).shown_size == kSizeDouble);
+}
+inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
+  if (c.diacritic != 0 && c.char_set == kSetPrimary) return compose_glyph(c.code, c.diacritic);
+  if (c.char_set == kSetVt100) return d.vt100_glyphs[c.code];
+  return glyph_for_code(c.char_set, c.code);
+}
 
 inline void flush_unless_optimising(Decoder& d) {
   if (!d.options.optimize) d.renderer->flush();
