@@ -5,5 +5,6 @@ namespace zeti_tool {
 
 int run_cept2txt(int argc, char** argv);
 int run_cept2json(int argc, char** argv);
+int run_res(int argc, char** argv);
 
 }  // namespace zeti_tool

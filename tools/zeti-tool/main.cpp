@@ -14,7 +14,9 @@ struct ToolCommand {
 
 constexpr ToolCommand kCommands[] = {
     {"cept2txt", "decode a CEPT stream and print the page as text", zeti_tool::run_cept2txt},
-    {"cept2json", "decode a CEPT stream and print the page model as JSON", zeti_tool::run_cept2json},
+    {"cept2json", "decode a CEPT stream and print the page model as JSON",
+     zeti_tool::run_cept2json},
+    {"res", "list a Win16 resource file with its dialogs, strings and menus", zeti_tool::run_res},
 };
 
 void usage(FILE* out) {
