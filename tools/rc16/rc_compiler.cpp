@@ -172,8 +172,10 @@ struct Compiler {
   bool string(std::string& s, const char* what) {
     if (peek().kind != RcToken::String)
       return fail(std::string(what) + " in Anführungszeichen erwartet");
+    int line = peek().line;
     s = take().text;
-    if (s.find('\0') != std::string::npos) return fail("Zeichenkette enthält ein NUL-Zeichen");
+    if (s.find('\0') != std::string::npos)
+      return fail("Zeichenkette enthält ein NUL-Zeichen", line);
     return true;
   }
   bool rect(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy) {
