@@ -5,10 +5,8 @@ namespace zeti_tool {
 
 int run_cept2txt(int argc, char** argv);
 int run_cept2json(int argc, char** argv);
-<<<<<<< HEAD
 int run_ini(int argc, char** argv);
-=======
 int run_font(int argc, char** argv);
->>>>>>> fonts
+int run_res(int argc, char** argv);
 
 }  // namespace zeti_tool

@@ -17,6 +17,7 @@ constexpr ToolCommand kCommands[] = {
     {"cept2json", "CEPT-Datenstrom dekodieren, Seitenmodell als JSON", zeti_tool::run_cept2json},
     {"ini", "Einstellungsdatei lesen und so ausgeben, wie Zeti sie schreibt", zeti_tool::run_ini},
     {"font", "Glyphen einer Schriftdatei als Textbild zeigen", zeti_tool::run_font},
+    {"res", "Win16-Ressourcendatei mit Dialogen, Texten und Menues auflisten", zeti_tool::run_res},
 };
 
 void usage(FILE* out) {
