@@ -14,7 +14,7 @@ void uncover(Decoder& d, int column, int row, bool defer) {
 
 }  // namespace
 
-void commit_cell(Decoder& d, int column, int row, bool defer) {
+void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
   Page& p = d.page;
   const ScreenFormat& f = p.format;
@@ -42,6 +42,7 @@ void commit_cell(Decoder& d, int column, int row, bool defer) {
     }
   }
 
+  if (c.shown_size != 0) p.slot_has_size[p.slot[row]] = true;
   c.glyph = resolve_glyph(d, c);
   PageCell& drawn = p.drawn[p.slot[row]][column];
   if (cells_equal(c, drawn)) return;

@@ -91,10 +91,10 @@ const GlyphColumnTable kGlyphTableDrcs = make_drcs();
 const Vt100GlyphTable kVt100GlyphTable = make_vt100();
 
 const std::array<const GlyphColumnTable*, 16> kGlyphTableOfSet = {
-    &kGlyphTablePrimary, &kGlyphTableMosaic,  &kGlyphTableSupplementary, &kGlyphTableThird,
-    &kGlyphTableSerialMosaic, &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary,
-    &kGlyphTableDrcs,    &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary,
-    &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary, &kGlyphTablePrimary,
+    &kGlyphTablePrimary,      &kGlyphTableMosaic,  &kGlyphTableSupplementary, &kGlyphTableThird,
+    &kGlyphTableSerialMosaic, &kGlyphTablePrimary, &kGlyphTablePrimary,       &kGlyphTablePrimary,
+    &kGlyphTableDrcs,         &kGlyphTablePrimary, &kGlyphTablePrimary,       &kGlyphTablePrimary,
+    &kGlyphTablePrimary,      &kGlyphTablePrimary, &kGlyphTablePrimary,       &kGlyphTablePrimary,
 };
 
 const char kCompositionLetters[39] = "ACDEGHIJKLNORSTUWYZacdeghijklnorstuwyz";

@@ -161,6 +161,28 @@ void flash_phase_step(DecoderState& s) {
     s.flash_phase_counter = s.flash_phase_counter == 1 ? 3 : s.flash_phase_counter - 1;
 }
 
+// The common case of page text: a character in serial mode from GL or GR, not a
+// diacritic, into an unprotected normal-width cell away from the right edge. It has
+// exactly the effect of put_graphic, without its general steps.
+bool put_plain_character(Decoder& d, uint8_t byte) {
+  DecoderState& s = d.st;
+  if (s.single_shift | s.pending_diacritic | s.serial_mosaic | s.parallel) return false;
+  const CharSetCode set = s.g[byte & 0x80 ? s.gr : s.gl];
+  const uint8_t code = byte & 0x7F;
+  if (set == kSetSupplementary && code >= 0x40 && code <= 0x4F) return false;
+  if (s.column >= d.page.format.last_column || s.row >= kRowSlots) return false;
+  PageCell& c = d.page.cells[d.page.slot[s.row]][s.column];
+  if ((c.flags & kFlagProtected) || (c.size & kSizeDoubleWidth)) return false;
+  s.last_byte = byte;
+  s.last_single_shift = s.last_diacritic = 0;
+  c.code = code;
+  c.char_set = set;
+  c.diacritic = 0;
+  commit_cell(d, s.column, s.row, true);
+  ++s.column;
+  return true;
+}
+
 }  // namespace
 
 void state_ground(Decoder& d, uint8_t byte) {
@@ -175,7 +197,10 @@ void state_ground(Decoder& d, uint8_t byte) {
       serial_c1(d, byte);
   } else {
     capture_text(d, byte);
-    put_graphic(d, byte, d.options.optimize);
+    if (!put_plain_character(d, byte))
+      put_graphic(d, byte, d.options.optimize);
+    else if (!d.options.optimize)
+      d.renderer->flush();
   }
 }
 
@@ -244,7 +269,9 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
 void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t value) {
   const int row = d.st.row;
   const uint8_t first = d.page.cell(d.st.column, row).*field & mask;
-  for (int x = d.st.column; x <= d.page.format.last_column; ++x) {
+  // Setting the value the run already has changes no cell: nothing to commit.
+  const int end = first == (value & mask) ? 0 : d.page.format.last_column + 1;
+  for (int x = d.st.column; x < end; ++x) {
     PageCell& c = d.page.cell(x, row);
     if ((c.*field & mask) != first) break;
     c.*field = static_cast<uint8_t>((c.*field & ~mask) | (value & mask));

@@ -64,6 +64,9 @@ struct Page {
   int pixel_stride = 0;                                // bytes per pixel line
   int cell_height = 0;                                 // pixel lines per row
   std::array<uint8_t, kRowSlots> slot;                 // row -> storage slot
+  // Per slot: a cell was shown larger than normal since the slot was last cleared.
+  // Rows without such cells need none of the size rules (commit_cell's fast path).
+  std::array<bool, kRowSlots> slot_has_size{};
   std::array<Background, kRowSlots> row_background;
   Background screen_background;
   ScreenFormat format;

@@ -80,7 +80,12 @@ constexpr PageCell kDefaultCell = {0x00000180, kBlankGlyph, 0x20, kSetPrimary, 0
                                    8,          0,           0,    0,           0, 0};
 
 inline bool cells_equal(const PageCell& a, const PageCell& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, &a, 8);
+  std::memcpy(&a1, reinterpret_cast<const char*>(&a) + 8, 8);
+  std::memcpy(&b0, &b, 8);
+  std::memcpy(&b1, reinterpret_cast<const char*>(&b) + 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 }  // namespace zeti

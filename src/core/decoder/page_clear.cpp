@@ -15,6 +15,7 @@ void clear_rows(Decoder& d, int first, int last) {
     std::fill(d.page.pixel_row(y).begin(), d.page.pixel_row(y).end(), 8);
     d.page.cells[d.page.slot[y]].fill(kDefaultCell);
     d.page.drawn[d.page.slot[y]].fill(kDefaultCell);
+    d.page.slot_has_size[d.page.slot[y]] = false;
     if (d.cursor.row == y) d.cursor.drawn = false;  // its pixels are gone
   }
   d.renderer->mark_page_dirty();

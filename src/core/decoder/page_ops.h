@@ -10,7 +10,9 @@
 
 namespace zeti {
 
-void commit_cell(Decoder& d, int column, int row, bool defer);
+// The full rules; commit_cell takes a shortcut for cells in rows without sizes.
+void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer);
+inline void commit_cell(Decoder& d, int column, int row, bool defer);
 void commit_row(Decoder& d, int row, bool defer);
 void redraw_all(Decoder& d, bool defer);
 void redraw_cells_showing(Decoder& d, CharSetCode char_set, uint8_t code, bool defer);
@@ -45,6 +47,27 @@ inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
   if (c.diacritic != 0 && c.char_set == kSetPrimary) return compose_glyph(c.code, c.diacritic);
   if (c.char_set == kSetVt100) return d.vt100_glyphs[c.code];
   return glyph_for_code(c.char_set, c.code);
+}
+
+// Normal-size cells in rows whose neighbours show no double sizes are neither covered
+// nor settle neighbours: only the glyph, the comparison and the renderer remain.
+[[gnu::always_inline]] inline void commit_cell(Decoder& d, int column, int row, bool defer) {
+  Page& p = d.page;
+  if (static_cast<unsigned>(column) < kColumns && static_cast<unsigned>(row) < kRowSlots &&
+      d.options.attributes == 0) {
+    const uint8_t slot = p.slot[row];
+    PageCell& c = p.cells[slot][column];
+    PageCell& drawn = p.drawn[slot][column];
+    if (c.shown_size == 0 && drawn.shown_size == 0 && !p.slot_has_size[slot] &&
+        (row == 0 || !p.slot_has_size[p.slot[row - 1]])) {
+      c.glyph = resolve_glyph(d, c);
+      if (cells_equal(c, drawn)) return;
+      d.renderer->render_cell(column, row, c, defer);
+      drawn = c;
+      return;
+    }
+  }
+  commit_cell_with_sizes(d, column, row, defer);
 }
 
 inline void flush_unless_optimising(Decoder& d) {
