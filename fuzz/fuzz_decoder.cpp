@@ -20,8 +20,14 @@ void begin_swallowing(zeti::Decoder& d, void*) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  auto d = std::make_unique<zeti::Decoder>();
-  zeti::decoder_init(*d, nullptr);
+  // A reset decoder is copied instead of built for every input: much faster, same start.
+  static const std::unique_ptr<zeti::Decoder> fresh = [] {
+    auto d = std::make_unique<zeti::Decoder>();
+    zeti::decoder_init(*d, nullptr);
+    return d;
+  }();
+  static const std::unique_ptr<zeti::Decoder> d = std::make_unique<zeti::Decoder>();
+  *d = *fresh;
   d->options.attributes = data[0] & 1;
   d->options.optimize = (data[0] >> 1) & 1;
   d->options.concealed = (data[0] >> 2) & 1;

@@ -11,7 +11,7 @@
 
 namespace mkfonts {
 
-class OutlineFont;
+struct OutlineFont;
 
 // The sixths of a 2x3 mosaic: columns [0, W/2) and [W/2, W), rows [0, H/3),
 // [H/3, 2H/3) and [2H/3, H). These are the boundaries the renderer's separated
