@@ -12,9 +12,10 @@
 namespace {
 
 const char kUsage[] =
-    "Aufruf: rc16 SKRIPT.rc -o DATEI.RES [-d ABHÄNGIGKEITEN.d]\n"
+    "Aufruf: rc16 SKRIPT.rc -o DATEI.RES [-d ABHÄNGIGKEITEN.d] [-I ORDNER]...\n"
     "Übersetzt ein Ressourcenskript in eine Win16-Ressourcendatei.\n"
-    "Dateinamen im Skript (BITMAP, ICON) gelten relativ zum Ordner des Skripts.\n";
+    "Dateinamen im Skript (BITMAP, ICON) gelten relativ zum Ordner des Skripts;\n"
+    "fehlt eine Datei dort, wird in den mit -I genannten Ordnern gesucht.\n";
 
 bool read_file(const std::filesystem::path& path, std::vector<uint8_t>& out) {
   std::ifstream f(path, std::ios::binary);
@@ -39,6 +40,7 @@ bool write_file(const std::string& path, const void* data, size_t size) {
 
 int main(int argc, char** argv) {
   std::string script, output, depfile;
+  std::vector<std::filesystem::path> include_dirs;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::fputs(kUsage, stdout);
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
       output = argv[++i];
     } else if (!std::strcmp(argv[i], "-d") && i + 1 < argc) {
       depfile = argv[++i];
+    } else if (!std::strcmp(argv[i], "-I") && i + 1 < argc) {
+      include_dirs.emplace_back(argv[++i]);
     } else if (argv[i][0] == '-' || !script.empty()) {
       std::fprintf(stderr, "rc16: unbekanntes Argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
@@ -69,8 +73,13 @@ int main(int argc, char** argv) {
   zeti_rc16::RcInput input;
   input.source = std::string_view(reinterpret_cast<const char*>(source.data()), source.size());
   input.file_name = script;
+  // Generated pictures live in the build tree, so the script's folder is searched
+  // first and then each -I folder in the order given.
   input.read_file = [&](const std::string& name, std::vector<uint8_t>& out) {
     std::filesystem::path p = folder / name;
+    std::error_code ec;
+    for (size_t i = 0; i < include_dirs.size() && !std::filesystem::exists(p, ec); ++i)
+      p = include_dirs[i] / name;
     used.push_back(p.string());
     return read_file(p, out);
   };
