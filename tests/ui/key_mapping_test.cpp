@@ -108,7 +108,7 @@ TEST_F(KeyMappingTest, KeysSendTheirBytesOrPostTheirCommand) {
     SCOPED_TRACE(c.what);
     out = RecordingOutput{};
     mode = c.mode;
-    keys.modifiers = c.modifiers;
+    keys.key_modifiers = c.modifiers;
     bool passes_on = (c.modifiers & kAlt) && !c.command;
     EXPECT_EQ(press(c.code), !passes_on);
     EXPECT_EQ(release(c.code), !passes_on);
@@ -131,10 +131,10 @@ TEST_F(KeyMappingTest, ModifierKeysReachThePlatformAndChangeTheState) {
   EXPECT_TRUE(press(65));
 
   EXPECT_FALSE(press(18, kExtended));  // AltGr
-  EXPECT_EQ(keys.modifiers, zeti::kModAltGr);
+  EXPECT_EQ(keys.key_modifiers, zeti::kModAltGr);
   EXPECT_TRUE(press(81));  // AltGr+Q has nothing in CEPT
   EXPECT_FALSE(release(18, kExtended));
-  EXPECT_EQ(keys.modifiers, 0);
+  EXPECT_EQ(keys.key_modifiers, 0);
 
   EXPECT_FALSE(press(20));  // Caps Lock toggles on the press only
   EXPECT_FALSE(release(20));
@@ -142,7 +142,7 @@ TEST_F(KeyMappingTest, ModifierKeysReachThePlatformAndChangeTheState) {
   EXPECT_FALSE(press(20));
   EXPECT_TRUE(press(65));
   EXPECT_FALSE(press(145));  // Scroll Lock does nothing
-  EXPECT_EQ(keys.modifiers, 0);
+  EXPECT_EQ(keys.key_modifiers, 0);
 
   EXPECT_EQ(out.sent, (std::vector<Bytes>{{0x41}, {0x61}, {0x41}, {0x61}}));
 }
@@ -150,7 +150,7 @@ TEST_F(KeyMappingTest, ModifierKeysReachThePlatformAndChangeTheState) {
 TEST_F(KeyMappingTest, AltCombinationsPassOnWithTheirAltRelease) {
   EXPECT_FALSE(press(18));
   EXPECT_FALSE(press(65));  // Alt+A: the platform's (menu mnemonic)
-  EXPECT_TRUE(keys.modifiers & zeti::kModAltUsed);
+  EXPECT_TRUE(keys.key_modifiers & zeti::kModAltUsed);
   EXPECT_FALSE(release(65));
   EXPECT_FALSE(release(18));  // the release belongs to the combination as well
   EXPECT_TRUE(out.sent.empty());
@@ -158,7 +158,7 @@ TEST_F(KeyMappingTest, AltCombinationsPassOnWithTheirAltRelease) {
   // A lone Alt afterwards is consumed at its release again.
   EXPECT_FALSE(press(18));
   EXPECT_TRUE(release(18));
-  EXPECT_EQ(keys.modifiers, 0);
+  EXPECT_EQ(keys.key_modifiers, 0);
 }
 
 TEST_F(KeyMappingTest, ALoneAltAndAnAltCommandAreConsumedAtTheRelease) {
@@ -192,7 +192,7 @@ TEST_F(KeyMappingTest, SuspendedKeysPassOnUntilTheResync) {
   states.down = {16};
   states.toggled = {144};
   zeti::key_modifiers_resync(keys, states);
-  EXPECT_EQ(keys.modifiers, zeti::kModShift | zeti::kModNumLock);
+  EXPECT_EQ(keys.key_modifiers, zeti::kModShift | zeti::kModNumLock);
   EXPECT_TRUE(press(65));
   EXPECT_TRUE(press(104));  // Num Lock and Shift: cursor up
   EXPECT_EQ(out.sent, (std::vector<Bytes>{{0x41}, {0x0B}}));
@@ -203,23 +203,23 @@ TEST_F(KeyMappingTest, ResyncKeepsTheKindOfAltAndClearsTheMarks) {
   states.down = {17, 18};
   states.toggled = {20};
 
-  keys.modifiers = zeti::kModAlt | zeti::kModAltUsed | zeti::kModSuspended;
+  keys.key_modifiers = zeti::kModAlt | zeti::kModAltUsed | zeti::kModSuspended;
   zeti::key_modifiers_resync(keys, states);
-  EXPECT_EQ(keys.modifiers, zeti::kModCtrl | zeti::kModAlt | zeti::kModCapsLock);
+  EXPECT_EQ(keys.key_modifiers, zeti::kModCtrl | zeti::kModAlt | zeti::kModCapsLock);
 
-  keys.modifiers = zeti::kModShift | zeti::kModSuspended;  // Shift no longer held
+  keys.key_modifiers = zeti::kModShift | zeti::kModSuspended;  // Shift no longer held
   zeti::key_modifiers_resync(keys, states);
-  EXPECT_EQ(keys.modifiers, zeti::kModCtrl | zeti::kModAltGr | zeti::kModCapsLock);
+  EXPECT_EQ(keys.key_modifiers, zeti::kModCtrl | zeti::kModAltGr | zeti::kModCapsLock);
 
   zeti::key_modifiers_resync(keys, FakeKeyStates{});
-  EXPECT_EQ(keys.modifiers, 0);
+  EXPECT_EQ(keys.key_modifiers, 0);
 }
 
 TEST_F(KeyMappingTest, WithoutTablesEveryKeyPassesOn) {
   zeti::key_tables_free(keys);
   EXPECT_FALSE(press(33));
   EXPECT_FALSE(press(16));
-  EXPECT_EQ(keys.modifiers, 0);
+  EXPECT_EQ(keys.key_modifiers, 0);
   EXPECT_TRUE(out.sent.empty());
 }
 

@@ -146,6 +146,8 @@ TEST_F(Tables, KeyCapsShowGlyphsOfTheirAction) {
         << c.code << " in state " << c.state;
   }
   EXPECT_EQ(zeti::key_cap_glyph(ansi[186], ansi[186].actions[0]), 64);  // 0x81
+  // Two characters without a diacritic show the second.
+  EXPECT_EQ(zeti::key_cap_glyph(zeti::KeyRecord{}, chars('a', 'b')), 98);
   // A modifier action on a record of another code.
   EXPECT_EQ(zeti::key_cap_glyph(zeti::KeyRecord{.code = 99}, {zeti::kKeyModifier, 16}), 383);
 }

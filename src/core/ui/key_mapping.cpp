@@ -8,10 +8,10 @@ namespace {
 const KeyRecord kEmptyRecord{};
 
 // A modifier key changes the tracked bits and always reaches the platform, except
-// for the release of a lone Alt: passing that on would open the menu bar, which
-// would take every following key away from the mapping.
+// for the release of Alt after a lone Alt or an Alt command: the platform would take
+// that as the key that opens its menu bar.
 bool modifier_event(KeyMapping& keys, uint16_t modifier, bool released, bool extended) {
-  uint8_t& m = keys.modifiers;
+  uint8_t& m = keys.key_modifiers;
   auto hold = [&](uint8_t bit) { m = released ? uint8_t(m & ~bit) : uint8_t(m | bit); };
   switch (modifier) {
     case kVkShift: hold(kModShift); break;
@@ -80,7 +80,7 @@ bool key_event(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data,
   const KeyTable* table = key_table_for_mode(keys, terminal_mode);
   if (!table) return false;
   const KeyRecord& rec = key_record(*table, code);
-  const KeyAction& a = rec.actions[size_t(key_state_index(keys.modifiers, rec))];
+  const KeyAction& a = rec.actions[size_t(key_state_index(keys.key_modifiers, rec))];
   bool released = key_data & kKeyDataReleased;
 
   if (a.kind == kKeyModifier)
@@ -90,8 +90,8 @@ bool key_event(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data,
     return true;
   }
   // Characters. Alt combinations belong to the platform (menu mnemonics, Alt+F4).
-  if (keys.modifiers & kModAlt) {
-    keys.modifiers |= kModAltUsed;
+  if (keys.key_modifiers & kModAlt) {
+    keys.key_modifiers |= kModAltUsed;
     return false;
   }
   if (released) return true;
@@ -104,16 +104,16 @@ bool key_event(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data,
 }
 
 bool key_filter(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data, KeyOutput& out) {
-  if (keys.modifiers & kModSuspended) return false;
+  if (keys.key_modifiers & kModSuspended) return false;
   return key_event(keys, terminal_mode, code, key_data, out);
 }
 
 void key_suspend(KeyMapping& keys) {
-  keys.modifiers |= kModSuspended;
+  keys.key_modifiers |= kModSuspended;
 }
 
 void key_modifiers_resync(KeyMapping& keys, const KeyStates& states) {
-  uint8_t old = keys.modifiers;
+  uint8_t old = keys.key_modifiers;
   uint8_t m = 0;
   if (states.key_down(kVkShift)) m |= kModShift;
   if (states.key_down(kVkControl)) m |= kModCtrl;
@@ -121,7 +121,7 @@ void key_modifiers_resync(KeyMapping& keys, const KeyStates& states) {
   if (states.key_down(kVkMenu)) m |= (old & kModAlt) ? kModAlt : kModAltGr;
   if (states.key_toggled(kVkCapital)) m |= kModCapsLock;
   if (states.key_toggled(kVkNumLock)) m |= kModNumLock;
-  keys.modifiers = m;
+  keys.key_modifiers = m;
 }
 
 }  // namespace zeti

@@ -18,7 +18,7 @@
 
 namespace zeti {
 
-// Bits of KeyMapping::modifiers.
+// Bits of KeyMapping::key_modifiers.
 enum : uint8_t {
   kModShift = 0x01,
   kModCtrl = 0x02,
@@ -39,7 +39,7 @@ enum : int { kTerminalCept = 0, kTerminalAnsi = 1 };
 struct KeyMapping {
   std::unique_ptr<KeyTable> cept;  // terminal mode 0
   std::unique_ptr<KeyTable> ansi;  // terminal mode 1
-  uint8_t modifiers = 0;
+  uint8_t key_modifiers = 0;
 };
 
 // Creates both tables with the built-in assignments; false if that fails.

@@ -25,7 +25,7 @@ enum : int {
   kKeymapAnsiRadio = 12606,
 };
 
-// What the dialog shows: its own modifier bits (as KeyMapping::modifiers) and table.
+// What the dialog shows: its own modifier bits (as KeyMapping::key_modifiers) and table.
 struct KeymapView {
   const KeyMapping* keys = nullptr;
   uint8_t modifiers = 0;
