@@ -93,8 +93,27 @@ bool starts_text_frame(const BihReceiver& r, uint8_t b) {
          ((r.held[2] == 0x1E && b == 0x0B) || (r.held[2] == 0x1F && b == 0x2F));
 }
 
+// Whether the held bytes may still grow into 01 00 1E 0B or 01 00 1F 2F.
+bool held_may_start_text_frame(const BihReceiver& r) {
+  switch (r.held_count) {
+    case 0: return true;
+    case 1: return r.held[0] == 0x01;
+    case 2: return r.held[0] == 0x01 && r.held[1] == 0x00;
+    default:
+      return r.held[0] == 0x01 && r.held[1] == 0x00 && (r.held[2] == 0x1E || r.held[2] == 0x1F);
+  }
+}
+
+void deliver_held(BihReceiver& r, LineBlock& p, uint8_t count) {
+  for (uint8_t i = 0; i < count; ++i) append(p, r.held[i]);
+  for (uint8_t i = count; i < r.held_count; ++i) r.held[i - count] = r.held[i];
+  r.held_count = static_cast<uint8_t>(r.held_count - count);
+}
+
 // Transparent: payload up to 126 bytes, or until a text frame header followed by the
-// start of a page shows that the frame ended three bytes ago.
+// start of a page shows that the frame ended three bytes ago. Bytes that may begin
+// that pattern are held back until it is clear whether they do, so the pattern is
+// found wherever the received data was cut.
 BihResult state_transparent(BihReceiver& r, LineBlock& p, uint8_t b) {
   if (starts_text_frame(r, b)) {
     r.replay = r.held;
@@ -105,16 +124,11 @@ BihResult state_transparent(BihReceiver& r, LineBlock& p, uint8_t b) {
     r.state = state_ground;
     return BihResult::StopKeep;
   }
-  if (r.held_count == 3) {
-    append(p, r.held[0]);
-    r.held[0] = r.held[1];
-    r.held[1] = r.held[2];
-    r.held_count = 2;
-  }
+  if (r.held_count == 3) deliver_held(r, p, 1);
   r.held[r.held_count++] = b;
+  while (!held_may_start_text_frame(r)) deliver_held(r, p, 1);
   if (--r.remaining <= 0) {
-    for (uint8_t i = 0; i < r.held_count; ++i) append(p, r.held[i]);
-    r.held_count = 0;
+    deliver_held(r, p, r.held_count);
     return end_frame(r, p);
   }
   return BihResult::Next;

@@ -32,12 +32,15 @@ void plain_receive_copy(Transport& t, LineBlock& received, LineBlock& presentati
   uint16_t count = std::min<uint16_t>(
       received.remaining(), static_cast<uint16_t>(presentation.limit - presentation.position));
   // On a videotex line in VT100 mode, 0x04 and 0x1F lead back to CEPT: the copy ends
-  // before them and they reach the decoder once the shell has switched.
+  // before them. The switch is asked for only once everything before the byte has
+  // reached the decoder (the byte comes first and nothing waits in the presentation
+  // queue), so those bytes are still shown in VT100 mode.
   if (t.decoder && line_datexj(t) && t.decoder->terminal_mode == TerminalMode::Vt100) {
     for (uint16_t i = 0; i < count; ++i) {
       if (from[i] == 0x04 || from[i] == 0x1F) {
         count = i;
-        t.decoder->requested_mode = TerminalMode::Cept;
+        if (i == 0 && t.presentation.empty() && presentation.position == 0)
+          t.decoder->requested_mode = TerminalMode::Cept;
         break;
       }
     }
