@@ -82,14 +82,17 @@ bool logfile_hang_up(Transport&, void* self) {
 
 void logfile_poll(Transport& t, void* self) {
   auto& f = *static_cast<LogFileDriver*>(self);
+  Decoder* d = t.decoder;
+  const bool skip_dct = t.settings.logfile.skip_dct & 1;
+  // Page ends are passed over also after the last read, so the bytes that followed
+  // the last SUB of the same read still reach the decoder.
+  if (skip_dct && d) d->sub_count = 0;
   if (f.fd < 0) {
     t.status = kStatusIdle | kStatusDsr;
     return;
   }
   t.status = kStatusIdle | kStatusDsr | kStatusDcd;
-  Decoder* d = t.decoder;
-  if (t.settings.logfile.skip_dct & 1) {
-    if (d) d->sub_count = 0;
+  if (skip_dct) {
     t.status |= kStatusDataReady;
   } else if (!d || d->sub_count == 0) {
     t.status |= kStatusDataReady;
