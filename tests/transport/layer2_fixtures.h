@@ -22,18 +22,25 @@ inline std::string crc_bytes(uint16_t crc) {
   return std::string{static_cast<char>(crc & 0xFF), static_cast<char>(crc >> 8)};
 }
 
-// STX data terminator CRC; the CRC covers data and terminator.
-inline std::string ly2_block(const std::string& data, char terminator = ETX) {
-  return std::string(1, STX) + data + terminator + crc_bytes(crc_of(data + terminator));
-}
-
-// DLE STX, data with DLE doubled, DLE terminator, CRC (over the data once).
-inline std::string ly2_transparent(const std::string& data, char terminator = ETX) {
-  std::string out = {DLE, STX};
+inline std::string dle_doubled(const std::string& data) {
+  std::string out;
   for (char c : data) {
     out += c;
     if (c == DLE) out += DLE;
   }
+  return out;
+}
+
+// STX data terminator CRC; the CRC covers data and terminator, a DLE in the data is
+// sent twice and counted once.
+inline std::string ly2_block(const std::string& data, char terminator = ETX) {
+  return std::string(1, STX) + dle_doubled(data) + terminator +
+         crc_bytes(crc_of(data + terminator));
+}
+
+// DLE STX, data with DLE doubled, DLE terminator, CRC (over the data once).
+inline std::string ly2_transparent(const std::string& data, char terminator = ETX) {
+  std::string out = std::string{DLE, STX} + dle_doubled(data);
   out += DLE;
   out += terminator;
   return out + crc_bytes(crc_of(data + terminator));
