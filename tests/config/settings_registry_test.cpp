@@ -34,9 +34,10 @@ std::string sample_written(const char* section) {
 }
 
 TEST(SettingsRegistry, SectionsInTheFixedOrder) {
-  EXPECT_EQ(zeti::kSettingsSections.size(), 20u);
+  EXPECT_EQ(zeti::kSettingsSections.size(), 21u);
   EXPECT_EQ(zeti::settings_section_index("WINDOW"), 0);
-  EXPECT_EQ(zeti::settings_section_index("DJPG"), 19);
+  EXPECT_EQ(zeti::settings_section_index("DJPG"), 20);
+  EXPECT_EQ(zeti::settings_section_index("TCP"), zeti::settings_section_index("LOGFILE") + 1);
   EXPECT_EQ(zeti::settings_section_index("window"), -1);
   TwoModules m;
   EXPECT_EQ(zeti::settings_write(m.registry), sample_written("WINDOW") + sample_written("DJPG"));
@@ -99,10 +100,12 @@ TEST(SettingsRegistry, RewriteIsWhatTheToolPrints) {
   expected.replace(expected.find("PORT=1", expected.find("[DJPG]")), 6, "PORT=3");
   expected.replace(expected.find("DIR=.\\TSW\\", expected.find("[DJPG]")), 10, "DIR=C:\\tMP");
   EXPECT_EQ(out, expected);  // the letter after a backslash keeps its case
-  // register_all_sections is what the program and the tool share; nothing is in it yet.
+  // register_all_sections is what the program and the tool share; the sample
+  // sections are none of its own, so only its defaults come out.
   SettingsRegistry all;
-  zeti::register_all_sections(all);
-  EXPECT_EQ(zeti::settings_rewrite(all, out), "");
+  zeti::SectionOwners owners;
+  zeti::register_all_sections(all, owners);
+  EXPECT_EQ(zeti::settings_rewrite(all, out), zeti::settings_rewrite(all, ""));
 }
 
 TEST(SettingsRegistry, ACompleteFileReadWrittenAndReadAgainIsTheSame) {

@@ -30,8 +30,9 @@ int run_ini(int argc, char** argv) {
   }
   std::optional<std::vector<uint8_t>> data = read_input(argv[1]);
   if (!data) return 1;
+  zeti::SectionOwners owners;  // the built-in defaults, overwritten by the file
   zeti::SettingsRegistry registry;
-  zeti::register_all_sections(registry);
+  zeti::register_all_sections(registry, owners);
   std::string out = zeti::settings_rewrite(
       registry, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

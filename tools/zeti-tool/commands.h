@@ -8,5 +8,6 @@ int run_cept2json(int argc, char** argv);
 int run_ini(int argc, char** argv);
 int run_font(int argc, char** argv);
 int run_res(int argc, char** argv);
+int run_play(int argc, char** argv);
 
 }  // namespace zeti_tool

@@ -18,6 +18,8 @@ constexpr ToolCommand kCommands[] = {
     {"ini", "Einstellungsdatei lesen und so ausgeben, wie Zeti sie schreibt", zeti_tool::run_ini},
     {"font", "Glyphen einer Schriftdatei als Textbild zeigen", zeti_tool::run_font},
     {"res", "Win16-Ressourcendatei mit Dialogen, Texten und Menues auflisten", zeti_tool::run_res},
+    {"play", "Aufzeichnung wie der Logfile-Treiber abspielen, Seiten als Text",
+     zeti_tool::run_play},
 };
 
 void usage(FILE* out) {

@@ -2,11 +2,8 @@
 
 namespace zeti {
 
-void register_all_sections(SettingsRegistry& registry) {
-  // No module keeps settings yet. Each one adds a line here, e.g.
-  //   settings_register(registry, decoder_settings_table(root.decoder));
-  // and this function then takes the program's root record that owns those records.
-  (void)registry;
+void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
+  transport_settings_register(registry, *owners.transport);
 }
 
 }  // namespace zeti

@@ -4,9 +4,22 @@
 #pragma once
 
 #include "config/settings_registry.h"
+#include "transport/transport_settings.h"
 
 namespace zeti {
 
-void register_all_sections(SettingsRegistry& registry);
+// The records the sections are bound to. The program points them into its root
+// record; `zeti-tool ini` leaves the defaults, which then hold the built-in values.
+struct SectionOwners {
+  SectionOwners() = default;
+  SectionOwners(const SectionOwners&) = delete;
+  SectionOwners& operator=(const SectionOwners&) = delete;
+
+  TransportSettings default_transport;
+  TransportSettings* transport = &default_transport;  // LAYER1, LOGFILE, TCP
+};
+
+// The records must outlive the registry.
+void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);
 
 }  // namespace zeti

@@ -19,10 +19,10 @@
 namespace zeti {
 
 // The sections in the order in which they are written.
-constexpr std::array<const char*, 20> kSettingsSections = {
-    "WINDOW",   "TOOLBAR",  "STATUSLINE", "DIALBOARD", "DECODER", "LAYER1",  "COMM",
-    "FOSSIL",   "ISDNCAPI", "LOGFILE",    "MODEM",     "MAKRO",   "ACCOUNT", "ADRESSEN",
-    "KURZWAHL", "FIF",      "TSW",        "ZRIP",      "ZVIEW",   "DJPG",
+constexpr std::array<const char*, 21> kSettingsSections = {
+    "WINDOW",   "TOOLBAR",  "STATUSLINE", "DIALBOARD", "DECODER", "LAYER1", "COMM",
+    "FOSSIL",   "ISDNCAPI", "LOGFILE",    "TCP",       "MODEM",   "MAKRO",  "ACCOUNT",
+    "ADRESSEN", "KURZWAHL", "FIF",        "TSW",       "ZRIP",    "ZVIEW",  "DJPG",
 };
 
 // The settings file in the Zeti home, to be resolved with program_path.

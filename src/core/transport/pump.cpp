@@ -1,0 +1,133 @@
+// The I/O pump and its steps. Every step takes a fresh block before it touches a
+// queue, so a block that cannot be allocated moves nothing and leaves the queues as
+// they were.
+#include "transport/transport.h"
+
+namespace zeti {
+
+namespace {
+
+bool modes_agree(const Transport& t) {
+  return !t.decoder || t.decoder->requested_mode == t.decoder->terminal_mode;
+}
+
+const LineDriver& open_driver(const Transport& t) {
+  return t.drivers[t.driver_number];
+}
+
+}  // namespace
+
+uint16_t driver_read_step(Transport& t) {
+  if (!(t.status & kStatusDataReady)) return 0;
+  LineBlock* block = block_new(kReceivedBlockSize, &t.block_budget);
+  if (!block) return 0;
+  const LineDriver& d = open_driver(t);
+  d.ops->read(t, d.self, *block);
+  if (block->position > block->limit) block->position = block->limit;
+  uint16_t count = queue_append(t.received, block);
+  t.received_byte_count += count;
+  return count;
+}
+
+uint16_t layer2_receive_step(Transport& t) {
+  LineBlock* source = t.received.head;
+  if (!source) return 0;
+  if (t.layer2 == kLayer2None) return 0;
+  LineBlock* block = block_new(kPresentationBlockSize, &t.block_budget);
+  if (!block) return 0;
+  const uint16_t start = source->position;
+  const bool cept = line_terminal_mode(t) == TerminalMode::Cept;
+  if (!line_online(t) || !line_datexj(t))
+    plain_receive_copy(t, *source, *block);
+  else if (t.layer2 == kLayer2Bih)
+    bih_receive_step(t, *source, *block);
+  else if (t.layer2 == kLayer2Ly2 && cept)
+    ly2_receive_step(t, *source, *block);
+  else
+    plain_receive_copy(t, *source, *block);
+  const uint16_t consumed = static_cast<uint16_t>(source->position - start);
+  // The head is still the source: the receive steps only send, they never receive.
+  if (t.received.head == source && source->consumed()) queue_drop_head(t.received);
+  const uint16_t appended = queue_append(t.presentation, block);
+  // A step that only took control bytes (an acknowledgement, a bad block) still
+  // made progress, so the pump goes on with the rest of the received data.
+  return appended ? appended : consumed;
+}
+
+uint16_t layer2_transmit_step(Transport& t) {
+  LineBlock* source = t.send.head;
+  if (!source) return 0;
+  if (t.layer2 == kLayer2None) return 0;
+  LineBlock* block = block_new(kTransmitBlockSize, &t.block_budget);
+  if (!block) return 0;
+  const bool cept = line_terminal_mode(t) == TerminalMode::Cept;
+  if (!line_online(t))
+    plain_transmit_copy(t, *source, *block);
+  else if (t.layer2 == kLayer2Bih && line_datexj(t))
+    bih_transmit_step(t, *source, *block);
+  else if (t.layer2 == kLayer2Ly2 && cept)
+    ly2_transmit_step(t, *source, *block);
+  else
+    plain_transmit_copy(t, *source, *block);
+  if (source->consumed()) queue_drop_head(t.send);
+  return queue_append(t.transmit, block);
+}
+
+uint16_t driver_write_step(Transport& t) {
+  LineBlock* block = t.transmit.head;
+  if (!block) return 0;
+  const LineDriver& d = open_driver(t);
+  uint16_t count = d.ops->write(t, d.self, *block);
+  if (block->position > block->limit) block->position = block->limit;
+  if (block->consumed()) queue_drop_head(t.transmit);
+  return count;
+}
+
+uint32_t decoder_feed(Transport& t) {
+  Decoder* d = t.decoder;
+  if (!d) return 0;
+  uint32_t fed = 0;
+  while (LineBlock* block = t.presentation.head) {
+    const uint8_t* data = block->data();
+    const bool hook = block->type == kBlockTransparent;
+    while (block->position < block->limit) {
+      // A page end holds a replay until TER; a mode change holds input until the
+      // shell has switched. Both are looked at before every byte.
+      if ((t.log_replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) return fed;
+      const uint8_t byte = data[block->position++];
+      if (hook)
+        d->block_hook(*d, byte);
+      else
+        decode_byte(*d, byte);
+      ++fed;
+    }
+    queue_drop_head(t.presentation);
+  }
+  return fed;
+}
+
+uint16_t pump_line(Transport& t) {
+  ++t.pump_depth;
+  if (t.pump_depth == 1) {
+    const LineDriver& d = open_driver(t);
+    d.ops->poll_status(t, d.self);
+  }
+  t.changed = t.status ^ t.previous_status;
+  if (t.pump_depth == 1) {
+    for (;;) {
+      uint32_t moved = driver_read_step(t);
+      moved += layer2_receive_step(t);
+      moved += layer2_transmit_step(t);
+      moved += driver_write_step(t);
+      moved += decoder_feed(t);
+      if (moved == 0 || !modes_agree(t)) break;
+    }
+    while (modes_agree(t) && decoder_feed(t) != 0) {
+    }
+  }
+  --t.pump_depth;
+  t.previous_status = t.status;
+  return t.changed;
+}
+
+}  // namespace zeti

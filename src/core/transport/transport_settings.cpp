@@ -1,0 +1,45 @@
+#include "transport/transport_settings.h"
+
+namespace zeti {
+
+namespace {
+
+constexpr const char* kDriverNames =
+    "NONE\nCOMM\nFOSSIL\nISDNCAPI\nTCP\nRES5\nRES6\nRES7\nRES8\nLOGFILE\n";
+constexpr const char* kLayer2Names = "NONE\nBIH\nLY2\nNUL\n";
+
+}  // namespace
+
+std::array<SettingDescriptor, 4> line_settings_table(LineSettings& s) {
+  return {{
+      {"LAYER1", kSettingSection, 0, 0, 0, 0, nullptr, nullptr},
+      {"DRIVER", kSettingOption, 1, 0, 0, 0xFF, &s.driver, kDriverNames},
+      {"LAYER2", kSettingOption, 1, 0, 0, 0xFF, &s.layer2, kLayer2Names},
+      {"DATEXJ", kSettingFlag, 1, 0, 0, 1, &s.datexj, nullptr},
+  }};
+}
+
+std::array<SettingDescriptor, 4> logfile_settings_table(LogFileSettings& s) {
+  return {{
+      {"LOGFILE", kSettingSection, 0, 0, 0, 0, nullptr, nullptr},
+      {"BLOCKSIZE", kSettingUnsigned, 2, 0, 4096, 0x1FFF, &s.blocksize, nullptr},
+      {"SKIP_DCT", kSettingFlag, 1, 0, 0, 1, &s.skip_dct, nullptr},
+      {"FILENAME", kSettingQuotedText, 127, 0, 0, 0, s.filename, nullptr},
+  }};
+}
+
+std::array<SettingDescriptor, 3> tcp_settings_table(TcpSettings& s) {
+  return {{
+      {"TCP", kSettingSection, 0, 0, 0, 0, nullptr, nullptr},
+      {"HOST", kSettingQuotedText, 63, 0, 0, 0, s.host, nullptr},
+      {"PORT", kSettingUnsigned, 2, 0, 65535, 0xFFFF, &s.port, nullptr},
+  }};
+}
+
+void transport_settings_register(SettingsRegistry& registry, TransportSettings& s) {
+  settings_register(registry, line_settings_table(s.line));
+  settings_register(registry, logfile_settings_table(s.logfile));
+  settings_register(registry, tcp_settings_table(s.tcp));
+}
+
+}  // namespace zeti

@@ -1,0 +1,105 @@
+// play: a recording played through the log-file driver, layer 2 and the decoder; the
+// page shown at the end as text, and optionally every page end as a text file.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "decoder/cp437.h"
+#include "decoder/decoder.h"
+#include "decoder/page_ops.h"
+#include "tool_io.h"
+#include "transport/playback.h"
+
+namespace zeti_tool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Aufruf: zeti-tool play AUFZEICHNUNG [-o AUSGABE.png] [--pages VERZEICHNIS]\n"
+    "\n"
+    "Spielt eine Aufzeichnung (wie ZETI0001.LOG, wahlweise mit dem Kopf \"LY2\" oder\n"
+    "\"BIH\") so ab, wie der Logfile-Treiber es tut; jedes Seitenende (DCT) wird wie mit\n"
+    "TER beantwortet. Am Ende wird die gezeigte Seite als Text ausgegeben (UTF-8).\n"
+    "  -o DATEI.png       die Seite am Ende als Bild (noch nicht verfuegbar)\n"
+    "  --pages VERZ       je Seitenende VERZ/NNN.txt (und NNN.png, sobald verfuegbar)\n";
+
+constexpr const char* kNoImages =
+    "zeti-tool play: Bilder sind noch nicht verfügbar (der Seitenrenderer fehlt noch); "
+    "es wird nur Text geschrieben.\n";
+
+std::string page_text(const zeti::Decoder& d) {
+  std::string out;
+  for (int y = 0; y <= d.page.format.last_row; ++y) {
+    for (char c : zeti::read_text(d, 0, y, d.page.format.last_column + 1))
+      zeti::append_cp437_as_utf8(out, static_cast<uint8_t>(c));
+    out += '\n';
+  }
+  return out;
+}
+
+struct PageFiles {
+  std::string dir;
+  bool failed = false;
+};
+
+void write_page(void* context, const zeti::Decoder& d, uint32_t number) {
+  auto& files = *static_cast<PageFiles*>(context);
+  if (files.dir.empty() || files.failed) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "/%03u.txt", number);
+  const std::string path = files.dir + name;
+  const std::string text = page_text(d);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    std::fprintf(stderr, "zeti-tool play: %s: Datei nicht schreibbar\n", path.c_str());
+    files.failed = true;
+  }
+}
+
+}  // namespace
+
+int run_play(int argc, char** argv) {
+  if (wants_help(argc, argv, kUsage)) return 0;
+  std::string input, png;
+  PageFiles files;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-o") && i + 1 < argc) {
+      png = argv[++i];
+    } else if (!std::strcmp(argv[i], "--pages") && i + 1 < argc) {
+      files.dir = argv[++i];
+    } else if (argv[i][0] == '-' && argv[i][1]) {
+      std::fprintf(stderr, "zeti-tool play: unbekannte Option \"%s\"\n\n%s", argv[i], kUsage);
+      return 2;
+    } else if (input.empty()) {
+      input = argv[i];
+    } else {
+      std::fprintf(stderr, "zeti-tool play: genau eine Aufzeichnung erwartet\n\n%s", kUsage);
+      return 2;
+    }
+  }
+  if (input.empty()) {
+    std::fprintf(stderr, "zeti-tool play: keine Aufzeichnung angegeben\n\n%s", kUsage);
+    return 2;
+  }
+  auto d = std::make_unique<zeti::Decoder>();
+  zeti::decoder_init(*d, nullptr);
+  auto t = std::make_unique<zeti::Transport>();
+  zeti::transport_init(*t, d.get());
+  const int32_t pages = zeti::play_recording(*t, input, write_page, &files);
+  if (pages < 0) {
+    std::fprintf(stderr, "zeti-tool play: %s: Aufzeichnung nicht lesbar\n", input.c_str());
+    return 1;
+  }
+  const std::string text = page_text(*d);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  if (!png.empty() || !files.dir.empty()) {
+    if (!png.empty() || pages > 0) std::fputs(kNoImages, stderr);
+  }
+  if (files.failed) return 1;
+  return png.empty() ? 0 : 1;
+}
+
+}  // namespace zeti_tool
