@@ -30,8 +30,14 @@ int run_ini(int argc, char** argv) {
   }
   std::optional<std::vector<uint8_t>> data = read_input(argv[1]);
   if (!data) return 1;
+  // The records every section is bound to, at their built-in defaults.
+  zeti::DisplayOptions display_options;
+  zeti::FontSizeSetting font_size;
+  zeti::SettingsRecords records;
+  records.display_options = &display_options;
+  records.font_size = &font_size;
   zeti::SettingsRegistry registry;
-  zeti::register_all_sections(registry);
+  zeti::register_all_sections(registry, records);
   std::string out = zeti::settings_rewrite(
       registry, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

@@ -2,11 +2,10 @@
 
 namespace zeti {
 
-void register_all_sections(SettingsRegistry& registry) {
-  // No module keeps settings yet. Each one adds a line here, e.g.
-  //   settings_register(registry, decoder_settings_table(root.decoder));
-  // and this function then takes the program's root record that owns those records.
-  (void)registry;
+void register_all_sections(SettingsRegistry& registry, const SettingsRecords& records) {
+  if (records.display_options && records.font_size)
+    decoder_settings_register(registry, *records.display_options, *records.font_size,
+                              records.fonts);
 }
 
 }  // namespace zeti
