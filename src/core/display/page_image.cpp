@@ -43,7 +43,9 @@ void compose_page_image(const Decoder& d, const DisplayGeometry& g, RgbImage& ou
     const uint8_t index = p.row_background[row].index;
     const Rgb& row_colour = pal[kPaletteRowBackground + row];
     const Rgb band = plain || index == 8 ? pal[0] : row_colour;
-    const Rgb transparent = vt100 || index == 8 ? pal[0] : row_colour;
+    // Without attributes the page is white on black throughout, also where no cell
+    // was drawn since the rows were cleared.
+    const Rgb transparent = plain || index == 8 ? pal[0] : row_colour;
     fill(line, page_left, band);
     const std::vector<uint8_t>& pixels = p.pixels[p.slot[row]];
     const size_t offset = static_cast<size_t>(py % h) * p.pixel_stride;

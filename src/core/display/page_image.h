@@ -2,7 +2,8 @@
 // above the page and the band below it in the screen background, each character row
 // with its margins in the row background, and the pixel rows through the page's
 // palette. Pixel value 8 shows the row background, which makes colour 8 transparent;
-// a row whose background is 8, and every row in VT100 mode, shows colour 0 there.
+// a row whose background is 8, and every row in VT100 mode or with the attribute
+// display off, shows colour 0 there.
 // The Qt page window paints exactly this image.
 #pragma once
 
