@@ -137,12 +137,17 @@ void render_cell(PageRenderer& r, int column, int row, PageCell& cell, bool defe
     for (int k = 2; k < 16; ++k) map[k] = map[k & 1];
   cell.flags = static_cast<uint8_t>((cell.flags & ~kFlagDrcs4) | (depth == 4 ? kFlagDrcs4 : 0));
 
-  if (slot)
-    drcs_glyph_image(r, cell.glyph, *slot, f.rows24, image);
-  else
-    font_glyph_image(r, cell.glyph, image);
-  if (attributes && depth == 2 && (cell.flags & kFlagLining))
-    apply_lining(image.data(), w, h, !slot && is_mosaic(cell.glyph));
+  // The cached image is drawn in place; lining works on a copy.
+  const bool lining = attributes && depth == 2 && (cell.flags & kFlagLining);
+  const uint8_t* img = lining ? nullptr : glyph_peek(r.fonts.cache, cell.glyph);
+  if (!img) {
+    if (slot)
+      drcs_glyph_image(r, cell.glyph, *slot, f.rows24, image);
+    else
+      font_glyph_image(r, cell.glyph, image);
+    if (lining) apply_lining(image.data(), w, h, !slot && is_mosaic(cell.glyph));
+    img = image.data();
+  }
 
   // The pixels: each image row once or twice, each image pixel once or twice.
   const uint8_t size = attributes ? cell.shown_size & kSizeDouble : 0;
@@ -150,14 +155,39 @@ void render_cell(PageRenderer& r, int column, int row, PageCell& cell, bool defe
   const int x0 = column * w;
   const int out_w = std::min(wide ? 2 * w : w, stride - x0);
   const int out_h = tall && row + 1 < kRowSlots ? 2 * h : h;
-  const uint8_t* img = image.data();
-  for (int j = 0; j < out_h; ++j) {
-    uint8_t* dst = p.pixel_row(row + j / h).data() + (j % h) * stride + x0;
-    const uint8_t* src = img + (tall ? j / 2 : j) * w;
-    if (wide) {
-      for (int x = 0; x < out_w; ++x) dst[x] = map[src[x >> 1]];
-    } else {
-      for (int x = 0; x < out_w; ++x) dst[x] = map[src[x]];
+  // Two-colour images hold classes 0 and 1 only: eight pixels at a time, each class
+  // byte widened to a mask that picks the foreground or the background byte.
+  constexpr uint64_t kBytes = 0x0101010101010101ull;
+  const uint64_t background = map[0] * kBytes, foreground = map[1] * kBytes;
+  for (int part = 0; part * h < out_h; ++part) {
+    uint8_t* base = p.pixel_row(row + part).data() + x0;
+    for (int y = 0; y < h; ++y) {
+      uint8_t* dst = base + y * stride;
+      const uint8_t* src = img + (tall ? (part * h + y) >> 1 : y) * w;
+      int x = 0;
+      if (depth == 2 && !wide) {
+        for (; x + 8 <= out_w; x += 8) {
+          uint64_t classes;
+          std::memcpy(&classes, src + x, 8);
+          const uint64_t mask = (classes & kBytes) * 0xFF;
+          const uint64_t colours = (background & ~mask) | (foreground & mask);
+          std::memcpy(dst + x, &colours, 8);
+        }
+        if (x + 4 <= out_w) {
+          uint32_t classes;
+          std::memcpy(&classes, src + x, 4);
+          const uint32_t mask = (classes & 0x01010101u) * 0xFF;
+          const uint32_t colours = (static_cast<uint32_t>(background) & ~mask) |
+                                   (static_cast<uint32_t>(foreground) & mask);
+          std::memcpy(dst + x, &colours, 4);
+          x += 4;
+        }
+      }
+      if (wide) {
+        for (; x < out_w; ++x) dst[x] = map[src[x >> 1]];
+      } else {
+        for (; x < out_w; ++x) dst[x] = map[src[x]];
+      }
     }
   }
 
