@@ -5,6 +5,7 @@ namespace zeti_tool {
 
 int run_cept2txt(int argc, char** argv);
 int run_cept2json(int argc, char** argv);
+int run_cept2png(int argc, char** argv);
 int run_ini(int argc, char** argv);
 int run_font(int argc, char** argv);
 int run_res(int argc, char** argv);

@@ -15,6 +15,7 @@ struct ToolCommand {
 constexpr ToolCommand kCommands[] = {
     {"cept2txt", "CEPT-Datenstrom dekodieren, Seite als Text", zeti_tool::run_cept2txt},
     {"cept2json", "CEPT-Datenstrom dekodieren, Seitenmodell als JSON", zeti_tool::run_cept2json},
+    {"cept2png", "CEPT-Datenstrom dekodieren, Seite als PNG-Bild", zeti_tool::run_cept2png},
     {"ini", "Einstellungsdatei lesen und so ausgeben, wie Zeti sie schreibt", zeti_tool::run_ini},
     {"font", "Glyphen einer Schriftdatei als Textbild zeigen", zeti_tool::run_font},
     {"res", "Win16-Ressourcendatei mit Dialogen, Texten und Menues auflisten", zeti_tool::run_res},

@@ -4,22 +4,30 @@
 #pragma once
 
 #include "config/settings_registry.h"
+#include "decoder/decoder.h"
+#include "display/display_settings.h"
+#include "display/font_state.h"
 #include "transport/transport_settings.h"
 
 namespace zeti {
 
 // The records the sections are bound to. The program points them into its root
 // record; `zeti-tool ini` leaves the defaults, which then hold the built-in values.
+// The records must outlive the registry.
 struct SectionOwners {
   SectionOwners() = default;
   SectionOwners(const SectionOwners&) = delete;
   SectionOwners& operator=(const SectionOwners&) = delete;
 
+  DisplayOptions default_display;
+  FontSizeSetting default_font_size;
   TransportSettings default_transport;
-  TransportSettings* transport = &default_transport;  // LAYER1, LOGFILE, TCP
+  DisplayOptions* display_options = &default_display;  // DECODER
+  FontSizeSetting* font_size = &default_font_size;     // DECODER
+  const FontState* fonts = nullptr;                    // DECODER: the size written at exit
+  TransportSettings* transport = &default_transport;   // LAYER1, LOGFILE, TCP
 };
 
-// The records must outlive the registry.
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);
 
 }  // namespace zeti

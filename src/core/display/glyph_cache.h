@@ -34,6 +34,13 @@ inline size_t glyph_image_bytes(const GlyphCache& cache) {
 // slot is empty, the code is beyond the cache or destination is too small.
 bool glyph_get(const GlyphCache& cache, GlyphCode code, std::span<uint8_t> destination);
 
+// The cached image of code in place, or null when the slot is empty; valid until the
+// cache changes.
+inline const uint8_t* glyph_peek(const GlyphCache& cache, GlyphCode code) {
+  if (code >= cache.filled.size() || !cache.filled[code]) return nullptr;
+  return cache.images.data() + code * glyph_image_bytes(cache);
+}
+
 // Stores a copy of image (at least one image's bytes) in the slot of code.
 bool glyph_put(GlyphCache& cache, GlyphCode code, std::span<const uint8_t> image);
 
