@@ -45,11 +45,6 @@ bool parse_size(const char* s, int& w, int& h, int max) {
   return true;
 }
 
-bool has_fonts(const std::string& dir) {
-  struct stat st;
-  return stat((dir + "/CPT12X10.FNT").c_str(), &st) == 0;
-}
-
 int fail(const char* text, const std::string& detail = {}) {
   std::fprintf(stderr, "zeti-tool cept2png: %s%s\n", text, detail.c_str());
   return 2;
@@ -100,8 +95,7 @@ int run_cept2png(int argc, char** argv) {
     std::fprintf(stderr, "zeti-tool cept2png: Eingabedatei und -o BILD.png angeben\n\n%s", kUsage);
     return 2;
   }
-  if (font_dir.empty())
-    font_dir = has_fonts(ZETI_INSTALLED_FONT_DIR) ? ZETI_INSTALLED_FONT_DIR : ZETI_BUILD_FONT_DIR;
+  if (font_dir.empty()) font_dir = default_font_dir();
 
   auto bytes = read_input(input);
   if (!bytes) return 1;

@@ -9,6 +9,9 @@
 #include "decoder/cp437.h"
 #include "decoder/decoder.h"
 #include "decoder/page_ops.h"
+#include "display/page_image.h"
+#include "display/page_view.h"
+#include "display/png_file.h"
 #include "tool_io.h"
 #include "transport/playback.h"
 
@@ -17,17 +20,14 @@ namespace zeti_tool {
 namespace {
 
 constexpr const char* kUsage =
-    "Aufruf: zeti-tool play AUFZEICHNUNG [-o AUSGABE.png] [--pages VERZEICHNIS]\n"
+    "Aufruf: zeti-tool play AUFZEICHNUNG [-o AUSGABE.png] [--pages VERZEICHNIS] [--fonts VERZ]\n"
     "\n"
     "Spielt eine Aufzeichnung (wie ZETI0001.LOG, wahlweise mit dem Kopf \"LY2\" oder\n"
     "\"BIH\") so ab, wie der Logfile-Treiber es tut; jedes Seitenende (DCT) wird wie mit\n"
     "TER beantwortet. Am Ende wird die gezeigte Seite als Text ausgegeben (UTF-8).\n"
-    "  -o DATEI.png       die Seite am Ende als Bild (noch nicht verfuegbar)\n"
-    "  --pages VERZ       je Seitenende VERZ/NNN.txt (und NNN.png, sobald verfuegbar)\n";
-
-constexpr const char* kNoImages =
-    "zeti-tool play: Bilder sind noch nicht verfügbar (der Seitenrenderer fehlt noch); "
-    "es wird nur Text geschrieben.\n";
+    "  -o DATEI.png       die Seite am Ende als Bild (504 x 264, die Grösse 1:1)\n"
+    "  --pages VERZ       je Seitenende VERZ/NNN.txt und VERZ/NNN.png\n"
+    "  --fonts VERZ       die Seitenschriften (sonst die installierten oder die des Builds)\n";
 
 std::string page_text(const zeti::Decoder& d) {
   std::string out;
@@ -41,8 +41,19 @@ std::string page_text(const zeti::Decoder& d) {
 
 struct PageFiles {
   std::string dir;
+  zeti::PageView* view = nullptr;
   bool failed = false;
 };
+
+bool write_png(zeti::PageView& view, const std::string& path) {
+  view.renderer.flush();
+  zeti::RgbImage image;
+  zeti::compose_page_image(view.decoder, view.renderer.geometry, image);
+  std::string error;
+  if (zeti::png_write(path, image, &error)) return true;
+  std::fprintf(stderr, "zeti-tool play: %s\n", error.c_str());
+  return false;
+}
 
 void write_page(void* context, const zeti::Decoder& d, uint32_t number) {
   auto& files = *static_cast<PageFiles*>(context);
@@ -53,22 +64,28 @@ void write_page(void* context, const zeti::Decoder& d, uint32_t number) {
   const std::string text = page_text(d);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    if (f) std::fclose(f);
     std::fprintf(stderr, "zeti-tool play: %s: Datei nicht schreibbar\n", path.c_str());
     files.failed = true;
+    return;
   }
+  std::snprintf(name, sizeof name, "/%03u.png", number);
+  if (!write_png(*files.view, files.dir + name)) files.failed = true;
 }
 
 }  // namespace
 
 int run_play(int argc, char** argv) {
   if (wants_help(argc, argv, kUsage)) return 0;
-  std::string input, png;
+  std::string input, png, font_dir;
   PageFiles files;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-o") && i + 1 < argc) {
       png = argv[++i];
     } else if (!std::strcmp(argv[i], "--pages") && i + 1 < argc) {
       files.dir = argv[++i];
+    } else if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
+      font_dir = argv[++i];
     } else if (argv[i][0] == '-' && argv[i][1]) {
       std::fprintf(stderr, "zeti-tool play: unbekannte Option \"%s\"\n\n%s", argv[i], kUsage);
       return 2;
@@ -83,23 +100,27 @@ int run_play(int argc, char** argv) {
     std::fprintf(stderr, "zeti-tool play: keine Aufzeichnung angegeben\n\n%s", kUsage);
     return 2;
   }
-  auto d = std::make_unique<zeti::Decoder>();
-  zeti::decoder_init(*d, nullptr);
+  auto view = zeti::page_view_new();
+  const bool images = !png.empty() || !files.dir.empty();
+  if (!zeti::page_view_start(*view, font_dir.empty() ? default_font_dir() : font_dir,
+                             zeti::kOneToOneWidth, zeti::kOneToOneHeight) &&
+      images) {
+    std::fprintf(stderr, "zeti-tool play: %s\n", view->renderer.fonts.message.c_str());
+    return 1;
+  }
+  files.view = view.get();
   auto t = std::make_unique<zeti::Transport>();
-  zeti::transport_init(*t, d.get());
+  zeti::transport_init(*t, &view->decoder);
   const int32_t pages = zeti::play_recording(*t, input, write_page, &files);
   if (pages < 0) {
     std::fprintf(stderr, "zeti-tool play: %s: Aufzeichnung nicht lesbar\n", input.c_str());
     return 1;
   }
-  const std::string text = page_text(*d);
+  const std::string text = page_text(view->decoder);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  if (!png.empty() || !files.dir.empty()) {
-    if (!png.empty() || pages > 0) std::fputs(kNoImages, stderr);
-  }
-  if (files.failed) return 1;
-  return png.empty() ? 0 : 1;
+  if (!png.empty() && !write_png(*view, png)) return 1;
+  return files.failed ? 1 : 0;
 }
 
 }  // namespace zeti_tool

@@ -1,5 +1,6 @@
 #include "tool_io.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,12 @@ std::optional<std::vector<uint8_t>> read_input(const std::string& name) {
     return std::nullopt;
   }
   return data;
+}
+
+std::string default_font_dir() {
+  struct stat st;
+  const std::string installed = ZETI_INSTALLED_FONT_DIR;
+  return stat((installed + "/CPT12X10.FNT").c_str(), &st) == 0 ? installed : ZETI_BUILD_FONT_DIR;
 }
 
 bool wants_help(int argc, char** argv, const char* usage) {

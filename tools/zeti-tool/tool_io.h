@@ -12,6 +12,9 @@ namespace zeti_tool {
 // "zeti-tool: <name>: <reason>" to stderr and returns nothing.
 std::optional<std::vector<uint8_t>> read_input(const std::string& name);
 
+// The page fonts: where they are installed, else those of this build.
+std::string default_font_dir();
+
 // True when argv holds --help or -h; prints the usage text then.
 bool wants_help(int argc, char** argv, const char* usage);
 
