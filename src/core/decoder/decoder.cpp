@@ -78,6 +78,12 @@ void palette_changed(Decoder& d) {
   if (mask) redraw_by_colours(d, mask, d.options.optimize);
 }
 
+void set_screen_format(Decoder& d, ScreenFormatName format) {
+  d.page.format = screen_format(format);
+  d.st.wrap = true;
+  apply_format(d);
+}
+
 void apply_format(Decoder& d) {
   if (d.page.format == d.applied_format) return;
   d.applied_format = d.page.format;

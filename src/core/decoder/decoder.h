@@ -163,6 +163,8 @@ inline void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
 }
 
 void decoder_reset(Decoder& d);
+// A screen format with wrap on, applied at once (the 40 and 80 column commands).
+void set_screen_format(Decoder& d, ScreenFormatName format);
 void attribute_reset(Decoder& d);
 void show_cursor(Decoder& d, bool on);
 void blink_tick(Decoder& d);

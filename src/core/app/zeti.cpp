@@ -1,0 +1,136 @@
+#include "app/zeti.h"
+
+#include <cstring>
+
+#include "config/program_path.h"
+#include "display/font_load.h"
+#include "display/page_layout.h"
+#include "platform/home.h"
+
+namespace zeti {
+
+namespace {
+
+// The key mapping's characters go to the line unconverted; its commands are posted.
+class ShellKeyOutput final : public KeyOutput {
+ public:
+  explicit ShellKeyOutput(Zeti& z) : z_(z) {}
+  void send_raw(const uint8_t* bytes, size_t count) override {
+    if (line_online(z_.transport))
+      zeti::send_raw(z_.transport, bytes, count);
+    else
+      for (size_t i = 0; i < count; ++i) send_byte(z_.transport, bytes[i]);
+  }
+  void post_command(int command) override { z_.shell.posted.push_back(command); }
+
+ private:
+  Zeti& z_;
+};
+
+void apply_play_options(Zeti& z) {
+  TransportSettings& s = *z.owners.transport;
+  if (z.options.play.empty()) return;
+  z.shell.configured = s;  // a played recording must not end up in the settings file
+  s.line.driver = kDriverLogFile;
+  s.logfile.skip_dct = z.options.step_pages ? 0 : 1;
+  std::strncpy(s.logfile.filename, z.options.play.c_str(), sizeof s.logfile.filename - 1);
+  s.logfile.filename[sizeof s.logfile.filename - 1] = 0;
+  z.shell.playing = true;
+}
+
+}  // namespace
+
+void shell_set_initial_menu(Zeti& z);
+void shell_after_pump(Zeti& z, uint16_t changed);
+
+bool zeti_start(Zeti& z, const StartOptions& options) {
+  z.options = options;
+  if (!home_ensure(ZetiHome{options.home})) {
+    z.message = "Das Verzeichnis \"" + options.home + "\" kann nicht angelegt werden.";
+    return false;
+  }
+  if (!res_load_file(z.resources, options.resource_file)) {
+    z.message =
+        "Die Programmressourcen \"" + options.resource_file + "\" fehlen oder sind beschädigt.";
+    return false;
+  }
+  // The settings: every module's section, read into the records the program runs on.
+  z.owners.display_options = &z.decoder->options;
+  z.owners.fonts = &z.renderer.fonts;
+  z.owners.transport = &z.transport.settings;
+  register_all_sections(z.registry, z.owners);
+  z.settings_path = program_path(options.home, kSettingsFileName);
+  settings_load(z.registry, z.settings_path);
+  apply_play_options(z);
+  key_tables_init(z.keys);
+
+  // The page window, the decoder reset and the first layout.
+  page_renderer_attach(z.renderer, *z.decoder, z.page_window);
+  fonts_start(z.renderer.fonts,
+              options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
+  decoder_init(*z.decoder, &z.renderer);
+  relayout(z.renderer, options.width, options.height);
+
+  // The line.
+  transport_init(z.transport, z.decoder.get());
+  z.transport.home = options.home;
+  if (z.window) z.window->status_text(StatusField::Message, "Modem Init");
+  line_open(z.transport);
+  if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
+  shell_set_initial_menu(z);
+  return true;
+}
+
+void zeti_tick(Zeti& z) {
+  ++z.shell.ticks;
+  shell_after_pump(z, pump_line(z.transport));
+  if (--z.shell.blink_counter < 0) {
+    z.shell.blink_counter = 3;  // every fourth tick: 168 ms
+    blink_tick(*z.decoder);
+  }
+  while (!z.shell.posted.empty()) {
+    const int command = z.shell.posted.front();
+    z.shell.posted.pop_front();
+    zeti_command(z, command);
+  }
+}
+
+bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data) {
+  ShellKeyOutput out(z);
+  const bool consumed =
+      key_filter(z.keys, static_cast<int>(z.decoder->terminal_mode), virtual_key, key_data, out);
+  while (!z.shell.posted.empty()) {
+    const int command = z.shell.posted.front();
+    z.shell.posted.pop_front();
+    zeti_command(z, command);
+  }
+  return consumed;
+}
+
+void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states) {
+  if (active)
+    key_modifiers_resync(z.keys, states);
+  else
+    key_suspend(z.keys);
+}
+
+void zeti_resize(Zeti& z, int width, int height) {
+  relayout(z.renderer, width, height);
+}
+
+const RgbImage& zeti_page_image(Zeti& z) {
+  compose_page_image(*z.decoder, z.renderer.geometry, z.image);
+  return z.image;
+}
+
+bool zeti_stop(Zeti& z) {
+  line_hang_up(z.transport);
+  line_close(z.transport);
+  key_tables_free(z.keys);
+  if (z.shell.playing) z.transport.settings = z.shell.configured;
+  const bool saved = settings_save(z.registry, z.settings_path);
+  fonts_stop(z.renderer.fonts);
+  return saved;
+}
+
+}  // namespace zeti

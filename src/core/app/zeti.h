@@ -1,0 +1,84 @@
+// The composition root: one record holds every module of the running program, and the
+// shell's operations drive them in the program's order. The front end owns one Zeti,
+// calls zeti_tick every 42 ms and hands it keys and commands; tests build their own.
+//
+//   zeti_start -> (zeti_tick | zeti_command | zeti_key | zeti_resize)* -> zeti_stop
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "app/settings_sections.h"
+#include "config/settings_registry.h"
+#include "decoder/decoder.h"
+#include "display/page_image.h"
+#include "display/page_renderer.h"
+#include "download/resource_file.h"
+#include "platform/dialog_host.h"
+#include "platform/main_window_port.h"
+#include "platform/page_window_port.h"
+#include "transport/transport.h"
+#include "ui/key_mapping.h"
+
+namespace zeti {
+
+struct StartOptions {
+  std::string home;            // the Zeti home (created if missing)
+  std::string font_dir;        // the page fonts; empty: home + "/FONTS"
+  std::string resource_file;   // the program's ZETI.RES
+  std::string play;            // a recording to play instead of the configured line
+  bool step_pages = false;     // with play: stop at every page end until TER
+  int width = kOneToOneWidth;  // the page window's first client size
+  int height = kOneToOneHeight;
+};
+
+// The shell's own state.
+struct Shell {
+  bool dialling = false, hanging_up = false, logged_in = false;
+  bool online = false;
+  bool playing = false;     // a recording is being played
+  bool played_out = false;  // the recording ended (the line went offline)
+  int blink_counter = 0;
+  uint32_t ticks = 0;
+  std::deque<int> posted;        // commands posted to the main window
+  TransportSettings configured;  // the line settings of the file, kept while playing
+};
+
+struct Zeti {
+  StartOptions options;
+  SettingsRegistry registry;
+  SectionOwners owners;
+  std::string settings_path;
+  std::unique_ptr<Decoder> decoder = std::make_unique<Decoder>();
+  PageRenderer renderer;
+  Transport transport;
+  KeyMapping keys;
+  ResourceFile resources;
+  Shell shell;
+  DialogHost* dialogs = nullptr;     // set by the front end
+  MainWindowPort* window = nullptr;  // set by the front end
+  PageWindowPort* page_window = nullptr;
+  RgbImage image;       // what the page window shows, composed on demand
+  std::string message;  // why the start failed, German
+};
+
+// Start-up in the program's order: settings, fonts and page layout, decoder reset,
+// the line opened, the initial menu states. False (with `message`) when the program
+// cannot run at all; a missing font only blanks the page.
+bool zeti_start(Zeti& z, const StartOptions& options);
+// One 42 ms timer tick: the pump and what it changed, the blink tick every fourth time.
+void zeti_tick(Zeti& z);
+// A menu command (or one posted by the key mapping or a dialog).
+void zeti_command(Zeti& z, int command);
+// A key event of the main window; true when the key mapping consumed it.
+bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data);
+void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states);
+void zeti_resize(Zeti& z, int width, int height);
+// The page window's picture, composed from the pixel rows.
+const RgbImage& zeti_page_image(Zeti& z);
+// Shutdown: the line closed, the settings written. False when they could not be written.
+bool zeti_stop(Zeti& z);
+
+}  // namespace zeti

@@ -1,0 +1,78 @@
+// The main window: menu 201 from the program's resources, the page window, the
+// status line, the 42 ms timer that runs the core's tick, and the keyboard filter in
+// front of it all. It is the core's main-window and page-window port.
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/zeti.h"
+#include "menu_builder.h"
+#include "platform/main_window_port.h"
+#include "platform/page_window_port.h"
+
+namespace zeti_qt {
+
+class PageWidget;
+class QtDialogHost;
+
+struct WindowOptions {
+  std::string snapshot;       // write the page here when the playback ended, then close
+  double snapshot_after = 0;  // or after this many seconds of timer time
+};
+
+class MainWindow final : public QMainWindow,
+                         public zeti::MainWindowPort,
+                         public zeti::PageWindowPort {
+  Q_OBJECT
+ public:
+  MainWindow();
+  ~MainWindow() override;
+  // Starts the core; false with a German message when the program cannot run.
+  bool start(const zeti::StartOptions& options, const WindowOptions& window, std::string& message);
+  zeti::Zeti& core() { return *zeti_; }
+  int exit_code() const { return exit_code_; }
+  // The image the page window shows now.
+  QImage page_image();
+
+  // MainWindowPort
+  void menu_enable(int command, bool on) override;
+  void menu_check(int command, bool on) override;
+  void menu_text(int command, std::string_view text) override;
+  void status_text(zeti::StatusField field, std::string_view text) override;
+  void resize_page_window(int width, int height) override;
+  void close() override;
+  // PageWindowPort
+  void invalidate(const zeti::PixelRect& rect) override;
+  void update_now() override;
+  void show_font_size(std::string_view text) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void tick();
+  void stop();
+  bool write_snapshot();
+
+  std::unique_ptr<zeti::Zeti> zeti_;
+  std::unique_ptr<QtDialogHost> dialogs_;
+  PageWidget* page_ = nullptr;
+  QTimer timer_;
+  MenuActions actions_;
+  std::map<zeti::StatusField, QLabel*> fields_;
+  QImage image_;
+  bool image_stale_ = true;  // the pixel rows changed since image_ was composed
+  WindowOptions options_;
+  bool stopped_ = false;
+  int exit_code_ = 0;
+};
+
+}  // namespace zeti_qt

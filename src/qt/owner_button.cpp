@@ -1,0 +1,91 @@
+#include "owner_button.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+
+#include "decoder/cp437.h"
+#include "decoder/glyph_tables.h"
+#include "platform/dialog_host.h"
+#include "qt_text.h"
+#include "ui/button_face.h"
+#include "ui/ui_palette.h"
+
+namespace zeti_qt {
+
+namespace {
+
+QColor palette_colour(int index) {
+  if (index < 0 || index > 15) return QColor(192, 192, 192);
+  const zeti::UiColour c = zeti::ui_palette[size_t(index)];
+  return QColor(c.r, c.g, c.b);
+}
+
+void draw_frame(QPainter& p, const QRect& r, bool sunken) {
+  const QColor light(255, 255, 255), dark(128, 128, 128);
+  p.setPen(sunken ? dark : light);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(sunken ? light : dark);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
+// Glyph codes shown through their page-text character.
+QString glyph_text(const std::vector<zeti::GlyphCode>& glyphs) {
+  std::string utf8;
+  for (zeti::GlyphCode g : glyphs)
+    zeti::append_cp437_as_utf8(utf8, g < zeti::kGlyphText.size() ? zeti::kGlyphText[g] : ' ');
+  return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+void OwnerButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect().adjusted(0, 0, -1, -1);
+  const zeti::ButtonFace face = zeti::button_face_parse(caption_, style_);
+  const bool pressed = isDown() || (style_ & zeti::kCheckedBit);
+  p.fillRect(rect(), QColor(192, 192, 192));
+  Qt::Alignment align =
+      Qt::AlignVCenter | (face.align == zeti::ButtonAlign::Left    ? Qt::AlignLeft
+                          : face.align == zeti::ButtonAlign::Right ? Qt::AlignRight
+                                                                   : Qt::AlignHCenter);
+  switch (face.kind) {
+    case zeti::ButtonFaceKind::Progress: {
+      QRect bar = r.adjusted(1, 1, -1, -1);
+      bar.setWidth(static_cast<int>(bar.width() * face.percent / 100.0));
+      p.fillRect(bar, QColor(0, 0, 128));
+      p.setPen(Qt::black);
+      p.drawText(r, Qt::AlignCenter, from_cp1252(face.text));
+      draw_frame(p, r, true);
+      break;
+    }
+    case zeti::ButtonFaceKind::Frame: draw_frame(p, r, pressed); break;
+    case zeti::ButtonFaceKind::SingleGlyph:
+    case zeti::ButtonFaceKind::GlyphText: {
+      const bool sunken = face.sunken || pressed;
+      if (sunken) p.fillRect(r, QColor(255, 255, 255));
+      p.setPen(Qt::black);
+      p.drawText(r, Qt::AlignCenter,
+                 glyph_text(face.kind == zeti::ButtonFaceKind::SingleGlyph
+                                ? std::vector<zeti::GlyphCode>{face.glyph}
+                                : face.glyphs));
+      draw_frame(p, r, sunken);
+      break;
+    }
+    case zeti::ButtonFaceKind::Bitmap: draw_frame(p, r, pressed); break;
+    case zeti::ButtonFaceKind::PlainText:
+    case zeti::ButtonFaceKind::ColouredText: {
+      if (face.bg != zeti::kUiGrey) p.fillRect(r, palette_colour(face.bg));
+      p.setPen(palette_colour(face.fg));
+      QStringList lines;
+      for (const std::string& line : face.lines) lines << from_cp1252(line);
+      p.drawText(r.adjusted(2, 0, -2, 0), align, lines.join('\n'));
+      if (pressed) draw_frame(p, r, true);
+      break;
+    }
+  }
+  if (!isEnabled()) p.fillRect(rect(), QColor(192, 192, 192, 128));
+}
+
+}  // namespace zeti_qt

@@ -1,0 +1,543 @@
+#include "qt_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "owner_button.h"
+#include "qt_text.h"
+
+namespace zeti_qt {
+
+namespace {
+
+// Button, edit, static, list box and combo box style bits of the templates.
+enum : uint32_t {
+  kBsTypeMask = 0x0F,
+  kBsPush = 0,
+  kBsDefPush = 1,
+  kBsCheck = 2,
+  kBsAutoCheck = 3,
+  kBsRadio = 4,
+  kBs3State = 5,
+  kBsAuto3State = 6,
+  kBsGroupBox = 7,
+  kBsAutoRadio = 9,
+  kBsOwnerDraw = 0x0B,
+  kEsMultiline = 0x0004,
+  kEsPassword = 0x0020,
+  kEsReadOnly = 0x0800,
+  kSsTypeMask = 0x0F,
+  kSsCenter = 1,
+  kSsRight = 2,
+  kLbsSort = 0x0002,
+  kCbsTypeMask = 0x03,
+  kCbsDropDownList = 3,
+  kCbsSort = 0x0100,
+  kSbsVert = 0x0001,
+};
+
+// A dialog that hands its close request to the procedure first.
+class TemplateDialog final : public QDialog {
+ public:
+  TemplateDialog(QWidget* owner, QtDialog* host) : QDialog(owner), host_(host) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (host_->ended()) {
+      e->accept();
+      return;
+    }
+    e->ignore();
+    host_->close_requested();
+  }
+  void reject() override { host_->close_requested(); }
+
+ private:
+  QtDialog* host_;
+};
+
+// Static texts show '&' as the mnemonic mark: "&&" is a literal '&'.
+QString static_text(std::string_view text) {
+  QString t = from_cp1252(text);
+  QString out;
+  for (int i = 0; i < t.size(); ++i) {
+    if (t[i] == '&' && i + 1 < t.size() && t[i + 1] == '&')
+      out += '&', ++i;
+    else if (t[i] != '&')
+      out += t[i];
+  }
+  return out;
+}
+
+// Clicks on static value fields reach the procedure as commands.
+class ClickFilter final : public QObject {
+ public:
+  ClickFilter(QtDialog* dialog, int item) : QObject(nullptr), dialog_(dialog), item_(item) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease)
+      dialog_->deliver({zeti::DialogEvent::Command, item_, zeti::kNotifyClicked});
+    return false;
+  }
+
+ private:
+  QtDialog* dialog_;
+  int item_;
+};
+
+}  // namespace
+
+QtDialog::QtDialog(QWidget* owner, const zeti::DialogTemplate& dlg, int number,
+                   zeti::DialogProc proc, bool modal)
+    : dialog_(new TemplateDialog(owner, this)),
+      number_(number),
+      proc_(std::move(proc)),
+      modal_(modal) {
+  dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
+  build(dlg);
+}
+
+QtDialog::~QtDialog() {
+  delete dialog_;
+}
+
+void QtDialog::build(const zeti::DialogTemplate& dlg) {
+  font_ = QApplication::font();
+  if (dlg.font_size > 0) font_.setPointSize(dlg.font_size);
+  dialog_->setFont(font_);
+  const QFontMetrics fm(font_);
+  // Dialog units: a quarter of the font's average character width, an eighth of its height.
+  const double average =
+      fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
+  unit_x_ = average / 4.0;
+  unit_y_ = fm.height() / 8.0;
+  dialog_->setWindowTitle(from_cp1252(dlg.caption));
+  dialog_->setFixedSize(to_pixels(0, 0, dlg.cx, dlg.cy).size());
+  QPalette pal = dialog_->palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  dialog_->setPalette(pal);
+  dialog_->setAutoFillBackground(true);
+  for (const zeti::DialogItem& spec : dlg.items) {
+    const int id = spec.id == zeti::kNoItemId ? -1 - static_cast<int>(items_.size()) : spec.id;
+    Item& item = items_[id];
+    item.spec = spec;
+    item.widget = make_widget(item);
+    if (!item.widget) continue;
+    item.widget->setGeometry(to_pixels(spec.x, spec.y, spec.cx, spec.cy));
+    item.widget->setVisible(spec.style & zeti::kStyleVisible);
+    item.widget->setEnabled(!(spec.style & zeti::kStyleDisabled));
+    connect_events(item);
+  }
+}
+
+QRect QtDialog::to_pixels(int x, int y, int cx, int cy) const {
+  return QRect(static_cast<int>(x * unit_x_ + 0.5), static_cast<int>(y * unit_y_ + 0.5),
+               static_cast<int>(cx * unit_x_ + 0.5), static_cast<int>(cy * unit_y_ + 0.5));
+}
+
+QWidget* QtDialog::make_widget(Item& item) {
+  const zeti::DialogItem& s = item.spec;
+  QWidget* parent = dialog_;
+  switch (s.class_code) {
+    case zeti::kClassButton:
+      switch (s.style & kBsTypeMask) {
+        case kBsCheck:
+        case kBsAutoCheck:
+        case kBs3State:
+        case kBsAuto3State: {
+          auto* b = new QCheckBox(from_cp1252(s.text), parent);
+          b->setTristate((s.style & kBsTypeMask) == kBs3State ||
+                         (s.style & kBsTypeMask) == kBsAuto3State);
+          return b;
+        }
+        case kBsRadio:
+        case kBsAutoRadio: {
+          auto* b = new QRadioButton(from_cp1252(s.text), parent);
+          b->setAutoExclusive(false);
+          return b;
+        }
+        case kBsGroupBox: return new QGroupBox(static_text(s.text), parent);
+        case kBsOwnerDraw: {
+          auto* b = new OwnerButton(parent, s.style);
+          b->set_caption_bytes(s.text);
+          return b;
+        }
+        default: {
+          auto* b = new QPushButton(from_cp1252(s.text), parent);
+          if ((s.style & kBsTypeMask) == kBsDefPush) b->setDefault(true);
+          return b;
+        }
+      }
+    case zeti::kClassEdit:
+      if (s.style & kEsMultiline) {
+        auto* e = new QPlainTextEdit(from_cp1252(s.text), parent);
+        e->setReadOnly(s.style & kEsReadOnly);
+        return e;
+      } else {
+        auto* e = new QLineEdit(from_cp1252(s.text), parent);
+        if (s.style & kEsPassword) e->setEchoMode(QLineEdit::Password);
+        e->setReadOnly(s.style & kEsReadOnly);
+        return e;
+      }
+    case zeti::kClassStatic: {
+      auto* l = new QLabel(static_text(s.text), parent);
+      const uint32_t kind = s.style & kSsTypeMask;
+      l->setAlignment(kind == kSsCenter  ? Qt::AlignHCenter | Qt::AlignTop
+                      : kind == kSsRight ? Qt::AlignRight | Qt::AlignTop
+                                         : Qt::AlignLeft | Qt::AlignTop);
+      if (kind > kSsRight) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      return l;
+    }
+    case zeti::kClassListBox: {
+      auto* l = new QListWidget(parent);
+      l->setSortingEnabled(s.style & kLbsSort);
+      return l;
+    }
+    case zeti::kClassComboBox: {
+      auto* c = new QComboBox(parent);
+      c->setEditable((s.style & kCbsTypeMask) != kCbsDropDownList);
+      if (s.style & kCbsSort) c->setInsertPolicy(QComboBox::InsertAlphabetically);
+      return c;
+    }
+    case zeti::kClassScrollBar:
+      return new QScrollBar(s.style & kSbsVert ? Qt::Vertical : Qt::Horizontal, parent);
+    default: return nullptr;  // a named class of a provider: not shown
+  }
+}
+
+void QtDialog::connect_events(Item& item) {
+  const int id = item.spec.id == zeti::kNoItemId ? 0 : item.spec.id;
+  auto command = [this, id](int notification) {
+    deliver({zeti::DialogEvent::Command, id, notification});
+  };
+  QWidget* w = item.widget;
+  const uint32_t type = item.spec.style & kBsTypeMask;
+  if (auto* b = qobject_cast<QCheckBox*>(w)) {
+    Item* it = &item;
+    connect(b, &QCheckBox::clicked, this, [this, it, b, type, command] {
+      const bool automatic = type == kBsAutoCheck || type == kBsAuto3State;
+      if (automatic)
+        it->check = b->checkState() == Qt::Checked            ? 1
+                    : b->checkState() == Qt::PartiallyChecked ? 2
+                                                              : 0;
+      else
+        set_check_state(it->spec.id, it->check);  // the procedure decides
+      command(zeti::kNotifyClicked);
+    });
+  } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+    Item* it = &item;
+    connect(r, &QRadioButton::clicked, this, [this, it, type, command] {
+      if (type == kBsAutoRadio) {
+        // Clear the other radio buttons of the group, then check this one.
+        auto self = items_.find(it->spec.id);
+        auto first = self;
+        while (first != items_.begin() && !(first->second.spec.style & zeti::kStyleGroup)) --first;
+        for (auto i = first; i != items_.end(); ++i) {
+          if (i != first && (i->second.spec.style & zeti::kStyleGroup)) break;
+          if (qobject_cast<QRadioButton*>(i->second.widget)) set_check_state(i->first, 0);
+        }
+        set_check_state(it->spec.id, 1);
+      } else {
+        set_check_state(it->spec.id, it->check);
+      }
+      command(zeti::kNotifyClicked);
+    });
+  } else if (auto* p = qobject_cast<QPushButton*>(w)) {
+    connect(p, &QPushButton::clicked, this, [command] { command(zeti::kNotifyClicked); });
+  } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    connect(e, &QLineEdit::textEdited, this, [command] { command(zeti::kNotifyEditChange); });
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    connect(l, &QListWidget::currentRowChanged, this,
+            [command] { command(zeti::kNotifyListSelChange); });
+    connect(l, &QListWidget::itemDoubleClicked, this,
+            [command] { command(zeti::kNotifyListDblClick); });
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    connect(c, qOverload<int>(&QComboBox::activated), this,
+            [command] { command(zeti::kNotifyListSelChange); });
+  } else if (qobject_cast<QLabel*>(w) && item.spec.id != zeti::kNoItemId) {
+    auto* filter = new ClickFilter(this, id);
+    filter->setParent(this);
+    w->installEventFilter(filter);
+  }
+}
+
+void QtDialog::start() {
+  deliver({zeti::DialogEvent::Init});
+}
+
+void QtDialog::deliver(const zeti::DialogEvent& event) {
+  if (ended_ || !proc_) return;
+  const bool handled = proc_(*this, event);
+  if (!handled && event.kind == zeti::DialogEvent::Command &&
+      (event.item == zeti::kIdOk || event.item == zeti::kIdCancel) &&
+      event.notification == zeti::kNotifyClicked)
+    end(event.item);
+}
+
+bool QtDialog::close_requested() {
+  if (ended_) return true;
+  if (proc_ && proc_(*this, {zeti::DialogEvent::Close})) return true;
+  deliver({zeti::DialogEvent::Command, zeti::kIdCancel, zeti::kNotifyClicked});
+  return true;
+}
+
+QtDialog::Item* QtDialog::find(int item) {
+  auto it = items_.find(item);
+  return it == items_.end() || !it->second.widget ? nullptr : &it->second;
+}
+const QtDialog::Item* QtDialog::find(int item) const {
+  auto it = items_.find(item);
+  return it == items_.end() || !it->second.widget ? nullptr : &it->second;
+}
+
+bool QtDialog::has_item(int item) const {
+  return items_.count(item) != 0;
+}
+uint8_t QtDialog::item_class(int item) const {
+  auto it = items_.find(item);
+  return it == items_.end() ? 0 : it->second.spec.class_code;
+}
+uint32_t QtDialog::item_style(int item) const {
+  auto it = items_.find(item);
+  return it == items_.end() ? 0 : it->second.spec.style;
+}
+
+void QtDialog::set_item_style(int item, uint32_t style) {
+  Item* i = find(item);
+  if (!i) return;
+  i->spec.style = style;
+  if (auto* b = qobject_cast<OwnerButton*>(i->widget)) b->set_style_bits(style);
+  i->widget->update();
+}
+
+std::string QtDialog::item_text(int item) const {
+  const Item* i = find(item);
+  if (!i) return "";
+  if (auto* e = qobject_cast<QLineEdit*>(i->widget)) return to_cp1252(e->text());
+  if (auto* e = qobject_cast<QPlainTextEdit*>(i->widget)) return to_cp1252(e->toPlainText());
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) return to_cp1252(c->currentText());
+  return i->spec.text;
+}
+
+void QtDialog::set_item_text_raw(int item, std::string_view text) {
+  Item* i = find(item);
+  if (!i) return;
+  i->spec.text = std::string(text);
+  const QString t = from_cp1252(text);
+  QWidget* w = i->widget;
+  if (auto* o = qobject_cast<OwnerButton*>(w))
+    o->set_caption_bytes(i->spec.text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->setText(t);
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    g->setTitle(static_text(text));
+  else if (auto* l = qobject_cast<QLabel*>(w))
+    l->setText(static_text(text));
+  else if (auto* e = qobject_cast<QLineEdit*>(w))
+    e->setText(t);
+  else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+    e->setPlainText(t);
+  else if (auto* c = qobject_cast<QComboBox*>(w))
+    c->setEditText(t);
+}
+
+int QtDialog::check_state(int item) const {
+  const Item* i = find(item);
+  return i ? i->check : 0;
+}
+
+void QtDialog::set_check_state(int item, int state) {
+  Item* i = find(item);
+  if (!i) return;
+  i->check = state;
+  i->spec.style = state ? i->spec.style | zeti::kCheckedBit : i->spec.style & ~zeti::kCheckedBit;
+  if (auto* c = qobject_cast<QCheckBox*>(i->widget))
+    c->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
+  else if (auto* r = qobject_cast<QRadioButton*>(i->widget))
+    r->setChecked(state != 0);
+  else if (auto* o = qobject_cast<OwnerButton*>(i->widget))
+    o->set_style_bits(i->spec.style);
+}
+
+bool QtDialog::enabled(int item) const {
+  const Item* i = find(item);
+  return i && i->widget->isEnabled();
+}
+void QtDialog::enable(int item, bool on) {
+  if (Item* i = find(item)) i->widget->setEnabled(on);
+}
+bool QtDialog::visible(int item) const {
+  const Item* i = find(item);
+  return i && !i->widget->isHidden();
+}
+void QtDialog::show(int item, bool on) {
+  if (Item* i = find(item)) i->widget->setVisible(on);
+}
+
+zeti::ItemRect QtDialog::item_rect(int item) const {
+  auto it = items_.find(item);
+  if (it == items_.end()) return {};
+  const zeti::DialogItem& s = it->second.spec;
+  return {s.x, s.y, s.cx, s.cy};
+}
+
+void QtDialog::move_item(int item, const zeti::ItemRect& r) {
+  Item* i = find(item);
+  if (!i) return;
+  i->spec.x = static_cast<int16_t>(r.x);
+  i->spec.y = static_cast<int16_t>(r.y);
+  i->spec.cx = static_cast<int16_t>(r.cx);
+  i->spec.cy = static_cast<int16_t>(r.cy);
+  i->widget->setGeometry(to_pixels(r.x, r.y, r.cx, r.cy));
+}
+
+void QtDialog::redraw(int item) {
+  if (Item* i = find(item)) i->widget->update();
+}
+
+int QtDialog::focused_item() const {
+  QWidget* f = dialog_->focusWidget();
+  for (const auto& [id, item] : items_)
+    if (item.widget == f) return id > 0 ? id : 0;
+  return 0;
+}
+
+void QtDialog::focus(int item) {
+  if (Item* i = find(item)) i->widget->setFocus();
+}
+
+void QtDialog::list_clear(int item) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* l = qobject_cast<QListWidget*>(i->widget)) l->clear();
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) c->clear();
+}
+
+int QtDialog::list_add(int item, std::string_view text) {
+  return list_insert(item, -1, text);
+}
+
+int QtDialog::list_insert(int item, int index, std::string_view text) {
+  Item* i = find(item);
+  if (!i) return -1;
+  const QString t = from_cp1252(text);
+  if (auto* l = qobject_cast<QListWidget*>(i->widget)) {
+    QSignalBlocker block(l);
+    auto* entry = new QListWidgetItem(t);
+    l->insertItem(index < 0 ? l->count() : index, entry);
+    return l->row(entry);
+  }
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) {
+    QSignalBlocker block(c);
+    const int at = index < 0 ? c->count() : index;
+    c->insertItem(at, t);
+    return at;
+  }
+  return -1;
+}
+
+void QtDialog::list_delete(int item, int index) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* l = qobject_cast<QListWidget*>(i->widget)) delete l->takeItem(index);
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) c->removeItem(index);
+}
+
+int QtDialog::list_count(int item) const {
+  const Item* i = find(item);
+  if (!i) return 0;
+  if (auto* l = qobject_cast<QListWidget*>(i->widget)) return l->count();
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) return c->count();
+  return 0;
+}
+
+std::string QtDialog::list_text(int item, int index) const {
+  const Item* i = find(item);
+  if (!i) return "";
+  if (auto* l = qobject_cast<QListWidget*>(i->widget))
+    return l->item(index) ? to_cp1252(l->item(index)->text()) : "";
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) return to_cp1252(c->itemText(index));
+  return "";
+}
+
+int QtDialog::list_selection(int item) const {
+  const Item* i = find(item);
+  if (!i) return -1;
+  if (auto* l = qobject_cast<QListWidget*>(i->widget)) return l->currentRow();
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) return c->currentIndex();
+  return -1;
+}
+
+void QtDialog::list_select(int item, int index) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* l = qobject_cast<QListWidget*>(i->widget)) {
+    QSignalBlocker block(l);
+    l->setCurrentRow(index);
+  }
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) {
+    QSignalBlocker block(c);
+    c->setCurrentIndex(index);
+  }
+}
+
+void QtDialog::edit_limit(int item, int max_chars) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* e = qobject_cast<QLineEdit*>(i->widget))
+    e->setMaxLength(max_chars > 0 ? max_chars : 32767);
+}
+
+void QtDialog::edit_select(int item, int start, int end) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* e = qobject_cast<QLineEdit*>(i->widget))
+    e->setSelection(start, (end < 0 ? e->text().size() : end) - start);
+}
+
+void QtDialog::edit_replace_selection(int item, std::string_view text) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* e = qobject_cast<QLineEdit*>(i->widget)) e->insert(from_cp1252(text));
+}
+
+std::string QtDialog::caption() const {
+  return to_cp1252(dialog_->windowTitle());
+}
+void QtDialog::set_caption(std::string_view text) {
+  dialog_->setWindowTitle(from_cp1252(text));
+}
+
+zeti::ItemRect QtDialog::rect() const {
+  const QRect g = dialog_->geometry();
+  return {static_cast<int>(g.x() / unit_x_), static_cast<int>(g.y() / unit_y_),
+          static_cast<int>(g.width() / unit_x_), static_cast<int>(g.height() / unit_y_)};
+}
+
+void QtDialog::send_command(int item, int notification) {
+  deliver({zeti::DialogEvent::Command, item, notification});
+}
+
+void QtDialog::end(int result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+  if (proc_) proc_(*this, {zeti::DialogEvent::Destroy});
+  if (modal_)
+    dialog_->done(result);
+  else
+    dialog_->hide();
+}
+
+}  // namespace zeti_qt

@@ -1,0 +1,90 @@
+// One open dialog on Qt: the QDialog built from a template, its items by number, and
+// the core's dialog procedure that receives the items' events.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <map>
+
+#include "download/dialog_template.h"
+#include "platform/dialog_host.h"
+
+namespace zeti_qt {
+
+class QtDialog final : public QObject, public zeti::Dialog {
+  Q_OBJECT
+ public:
+  QtDialog(QWidget* owner, const zeti::DialogTemplate& dlg, int number, zeti::DialogProc proc,
+           bool modal);
+  ~QtDialog() override;
+
+  QDialog* widget() { return dialog_; }
+  bool ended() const { return ended_; }
+  int result() const { return result_; }
+  // Sends Init; the caller then shows the dialog.
+  void start();
+
+  int template_number() const override { return number_; }
+  bool has_item(int item) const override;
+  uint8_t item_class(int item) const override;
+  uint32_t item_style(int item) const override;
+  void set_item_style(int item, uint32_t style) override;
+  std::string item_text(int item) const override;
+  void set_item_text_raw(int item, std::string_view text) override;
+  int check_state(int item) const override;
+  void set_check_state(int item, int state) override;
+  bool enabled(int item) const override;
+  void enable(int item, bool on) override;
+  bool visible(int item) const override;
+  void show(int item, bool on) override;
+  zeti::ItemRect item_rect(int item) const override;
+  void move_item(int item, const zeti::ItemRect& rect) override;
+  void redraw(int item) override;
+  int focused_item() const override;
+  void focus(int item) override;
+  void list_clear(int item) override;
+  int list_add(int item, std::string_view text) override;
+  int list_insert(int item, int index, std::string_view text) override;
+  void list_delete(int item, int index) override;
+  int list_count(int item) const override;
+  std::string list_text(int item, int index) const override;
+  int list_selection(int item) const override;
+  void list_select(int item, int index) override;
+  void edit_limit(int item, int max_chars) override;
+  void edit_select(int item, int start, int end) override;
+  void edit_replace_selection(int item, std::string_view text) override;
+  std::string caption() const override;
+  void set_caption(std::string_view text) override;
+  zeti::ItemRect rect() const override;
+  void send_command(int item, int notification) override;
+  void end(int result) override;
+
+  // Events from the widgets and the window.
+  void deliver(const zeti::DialogEvent& event);
+  bool close_requested();
+
+ private:
+  struct Item {
+    zeti::DialogItem spec;  // as in the template; style updated by set_item_style
+    QWidget* widget = nullptr;
+    int check = 0;
+  };
+  Item* find(int item);
+  const Item* find(int item) const;
+  void build(const zeti::DialogTemplate& dlg);
+  QWidget* make_widget(Item& item);
+  QRect to_pixels(int x, int y, int cx, int cy) const;
+  void connect_events(Item& item);
+
+  QDialog* dialog_;
+  int number_;
+  zeti::DialogProc proc_;
+  bool modal_;
+  bool ended_ = false;
+  int result_ = 0;
+  QFont font_;
+  double unit_x_ = 1.5, unit_y_ = 1.625;  // pixels per dialog unit
+  std::map<int, Item> items_;
+};
+
+}  // namespace zeti_qt

@@ -1,0 +1,19 @@
+// Qt key events as the key tables know keys: the platform's virtual-key code and the
+// keystroke word (bit 31 released, bit 24 extended key). Letters, digits, function
+// keys, the cursor block and the numeric keypad come out the same on any layout; the
+// German punctuation keys are found by the character they carry.
+#pragma once
+
+#include <QKeyEvent>
+#include <cstdint>
+
+namespace zeti_qt {
+
+struct TranslatedKey {
+  int virtual_key = 0;  // 0: a key the tables do not know
+  uint32_t key_data = 0;
+};
+
+TranslatedKey translate_key(const QKeyEvent& event, bool released);
+
+}  // namespace zeti_qt
