@@ -78,6 +78,7 @@ TEST(ZetiRes, MenuHoldsEveryCommandOfTheMainWindow) {
       {20082, "&wiedergeben"},
       {20083, "&aufzeichnen"},
       {20085, "Hilfe"},
+      {20086, "&TCP/IP Verbindung"},
   };
   EXPECT_EQ(items, want);
 }

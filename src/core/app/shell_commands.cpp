@@ -2,10 +2,14 @@
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
 #include "display/page_layout.h"
+#include "transport/tcp_dialog.h"
 #include "ui/dialog_helpers.h"
 #include "ui/keymap_dialog.h"
 
 namespace zeti {
+
+void line_start(Zeti& z);
+void line_stop(Zeti& z);
 
 namespace {
 
@@ -62,6 +66,14 @@ void zeti_command(Zeti& z, int command) {
       break;
     case 20059:
       if (z.window) z.window->resize_page_window(kOneToOneWidth, kOneToOneHeight);
+      break;
+    case 20086:  // the TCP/IP driver's server
+      if (z.dialogs && dialog_run(*z.dialogs, z.resources, kTcpDialog,
+                                  tcp_dialog_proc(*z.dialogs, z.transport.settings.tcp)) == kIdOk) {
+        line_stop(z);
+        z.transport.settings.line.driver = kDriverTcp;
+        line_start(z);
+      }
       break;
     case 20076:
       if (z.window) z.window->close();

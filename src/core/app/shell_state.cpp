@@ -40,6 +40,29 @@ void offline_transition(Zeti& z) {
 
 }  // namespace
 
+// The driver items are checked for the driver in use.
+void shell_check_driver_items(Zeti& z) {
+  if (!z.window) return;
+  const uint8_t driver = z.transport.settings.line.driver;
+  z.window->menu_check(20009, driver == kDriverComm);
+  z.window->menu_check(20019, driver == kDriverFossil);
+  z.window->menu_check(20008, driver == kDriverIsdnCapi);
+  z.window->menu_check(20086, driver == kDriverTcp);
+}
+
+void line_start(Zeti& z) {
+  if (z.window) z.window->status_text(StatusField::Message, "Modem Init");
+  line_open(z.transport);
+  if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
+  shell_check_driver_items(z);
+}
+
+void line_stop(Zeti& z) {
+  line_hang_up(z.transport);
+  line_close(z.transport);
+  if (z.shell.online) offline_transition(z);
+}
+
 // Every command of menu 201 the program knows, greyed where its part is missing.
 extern const int kMenuCommands[];
 extern const int kMenuCommandCount;
@@ -48,6 +71,7 @@ void shell_set_initial_menu(Zeti& z) {
   if (!z.window) return;
   for (int i = 0; i < kMenuCommandCount; ++i)
     z.window->menu_enable(kMenuCommands[i], working(kMenuCommands[i]));
+  shell_check_driver_items(z);
   z.window->menu_check(20046, z.decoder->options.optimize != 0);
   z.window->menu_check(20004, z.decoder->options.attributes == 0);
   z.window->menu_check(20010, z.decoder->options.concealed != 0);

@@ -41,6 +41,7 @@ void apply_play_options(Zeti& z) {
 }  // namespace
 
 void shell_set_initial_menu(Zeti& z);
+void line_start(Zeti& z);
 void shell_after_pump(Zeti& z, uint16_t changed);
 
 bool zeti_start(Zeti& z, const StartOptions& options) {
@@ -74,9 +75,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   // The line.
   transport_init(z.transport, z.decoder.get());
   z.transport.home = options.home;
-  if (z.window) z.window->status_text(StatusField::Message, "Modem Init");
-  line_open(z.transport);
-  if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
+  line_start(z);
   shell_set_initial_menu(z);
   return true;
 }
