@@ -99,9 +99,9 @@ TEST(SettingsRegistry, RewriteIsWhatTheToolPrints) {
   expected.replace(expected.find("PORT=1", expected.find("[DJPG]")), 6, "PORT=3");
   expected.replace(expected.find("DIR=.\\TSW\\", expected.find("[DJPG]")), 10, "DIR=C:\\tMP");
   EXPECT_EQ(out, expected);  // the letter after a backslash keeps its case
-  // register_all_sections is what the program and the tool share; nothing is in it yet.
+  // register_all_sections without records registers nothing.
   SettingsRegistry all;
-  zeti::register_all_sections(all);
+  zeti::register_all_sections(all, {});
   EXPECT_EQ(zeti::settings_rewrite(all, out), "");
 }
 

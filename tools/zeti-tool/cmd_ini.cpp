@@ -6,6 +6,7 @@
 #include "app/settings_sections.h"
 #include "commands.h"
 #include "config/settings_registry.h"
+#include "session/session.h"
 #include "tool_io.h"
 
 namespace zeti_tool {
@@ -30,8 +31,11 @@ int run_ini(int argc, char** argv) {
   }
   std::optional<std::vector<uint8_t>> data = read_input(argv[1]);
   if (!data) return 1;
+  // Records with the built-in defaults: a section missing from the file is written
+  // with them.
+  zeti::Session session;
   zeti::SettingsRegistry registry;
-  zeti::register_all_sections(registry);
+  zeti::register_all_sections(registry, {&session});
   std::string out = zeti::settings_rewrite(
       registry, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
