@@ -192,10 +192,8 @@ bool macro_start_command(Session& s, std::string_view command, std::string_view 
 
 void macro_send_step(Session& s, std::string& out) {
   MacroContext& m = s.macro;
-  if (m.pause) {
-    --m.pause;
-    return;
-  }
+  // The pause ends in the tick that lowers it to 0, one second after it began.
+  if (m.pause && --m.pause) return;
   for (;;) {
     int v = macro_read_value(m);
     if (v < 0) break;
@@ -268,6 +266,8 @@ void macro_wait_step(Session& s) {
     if (w.timer > 0) status(s, "Warten auf CUR %u,%u; %u s", w.column, w.row, seconds(w));
     if (w.column && d->st.column + 1 == w.column) w.column = 0;
     if (w.row && d->st.row + 1 == w.row) w.row = 0;
+    // Met like every other condition: the time-out no longer holds the macro.
+    if (!w.column && !w.row) w.timer = 0;
   }
   if (!w.text.empty()) {
     if (w.timer > 0) status(s, "Warten auf \"%s\"; %u s", w.text.c_str(), seconds(w));

@@ -84,6 +84,15 @@ bool macro_pop(Session& s) {
   return true;
 }
 
+bool macro_start(Session& s, std::string_view name) {
+  MacroContext& m = s.macro;
+  if (!m.file_name.empty() || m.open || m.write_fd >= 0) {
+    if (!macro_push(s)) return false;
+  }
+  m.file_name = macro_file_path(s, name);
+  return true;
+}
+
 bool macro_create(Session& s, std::string_view name) {
   MacroContext& m = s.macro;
   if (!m.file_name.empty() || m.open || m.write_fd >= 0) {

@@ -27,6 +27,9 @@ std::string macro_file_path(const Session& s, std::string_view name);
 bool macro_push(Session& s);
 // Restores the saved context, if there is one. False when there was none.
 bool macro_pop(Session& s);
+// Runs macro file `name` (see macro_file_path) from the next tick on; a running
+// macro is pushed and goes on afterwards. False when the chain is too deep.
+bool macro_start(Session& s, std::string_view name);
 // Closes the file being read or written and forgets its name.
 void macro_close(MacroContext& m);
 
