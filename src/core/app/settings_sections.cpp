@@ -1,10 +1,17 @@
 #include "app/settings_sections.h"
 
+#include "session/account_settings.h"
+#include "session/macro_files.h"
+#include "session/modem_settings.h"
+
 namespace zeti {
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   decoder_settings_register(registry, *owners.display_options, *owners.font_size, owners.fonts);
   transport_settings_register(registry, *owners.transport);
+  settings_register(registry, modem_settings_table(owners.session->modem));
+  settings_register(registry, macro_settings_table(owners.session->makro));
+  settings_register(registry, account_settings_table(owners.session->account));
 }
 
 }  // namespace zeti

@@ -7,6 +7,7 @@
 #include "decoder/decoder.h"
 #include "display/display_settings.h"
 #include "display/font_state.h"
+#include "session/session.h"
 #include "transport/transport_settings.h"
 
 namespace zeti {
@@ -26,6 +27,8 @@ struct SectionOwners {
   FontSizeSetting* font_size = &default_font_size;     // DECODER
   const FontState* fonts = nullptr;                    // DECODER: the size written at exit
   TransportSettings* transport = &default_transport;   // LAYER1, LOGFILE, TCP
+  Session default_session;
+  Session* session = &default_session;  // MODEM, MAKRO, ACCOUNT
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

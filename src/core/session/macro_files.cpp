@@ -1,0 +1,135 @@
+#include "session/macro_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "config/program_path.h"
+
+namespace zeti {
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
+bool make_directories(const std::string& path) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty()) return false;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  size_t slash = dir.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !make_directories(dir.substr(0, slash)))
+    return false;
+  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+std::array<SettingDescriptor, 3> macro_settings_table(MacroSettings& s) {
+  return {{
+      {"MAKRO", 't', 0, 0, 0, 0, nullptr, nullptr},
+      {"PATH", 's', 127, 0, 0, 0, s.path, nullptr},
+      {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr},
+  }};
+}
+
+bool macro_directory_create(const Session& s) {
+  return make_directories(program_path(s.home, s.makro.path));
+}
+
+std::string macro_file_path(const Session& s, std::string_view name) {
+  if (name.find('\\') != std::string_view::npos) return program_path(s.home, name);
+  std::string path = program_path(s.home, s.makro.path);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + std::string(name);
+}
+
+void macro_close(MacroContext& m) {
+  if (m.write_fd >= 0) ::close(m.write_fd);
+  m.write_fd = -1;
+  m.open = false;
+  m.file = IniFile{};
+  m.file_name.clear();
+}
+
+bool macro_push(Session& s) {
+  MacroContext& m = s.macro;
+  if (m.depth >= kMacroDepthMax) return false;
+  // A script still being written when another one starts is given up.
+  if (m.write_fd >= 0) macro_close(m);
+  auto saved = std::make_unique<MacroContext>(std::move(m));
+  int depth = saved->depth + 1;
+  m = MacroContext{};
+  m.link = std::move(saved);
+  m.depth = depth;
+  return true;
+}
+
+bool macro_pop(Session& s) {
+  if (!s.macro.link) return false;
+  macro_close(s.macro);
+  std::unique_ptr<MacroContext> saved = std::move(s.macro.link);
+  s.macro = std::move(*saved);
+  return true;
+}
+
+bool macro_start(Session& s, std::string_view name) {
+  MacroContext& m = s.macro;
+  if (!m.file_name.empty() || m.open || m.write_fd >= 0) {
+    if (!macro_push(s)) return false;
+  }
+  m.file_name = macro_file_path(s, name);
+  return true;
+}
+
+bool macro_create(Session& s, std::string_view name) {
+  MacroContext& m = s.macro;
+  if (!m.file_name.empty() || m.open || m.write_fd >= 0) {
+    if (!macro_push(s)) return false;
+  }
+  m.file_name = macro_file_path(s, name);
+  int fd = ::open(m.file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    m.file_name.clear();
+    return false;
+  }
+  ::fchmod(fd, 0600);  // an older file of the same name may have been readable by others
+  m.write_fd = fd;
+  m.open = false;
+  return true;
+}
+
+bool macro_line(Session& s, std::string_view text) {
+  MacroContext& m = s.macro;
+  if (m.write_fd < 0) return false;
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  line += "\r\n";
+  return write_all(m.write_fd, line);
+}
+
+bool macro_run(Session& s) {
+  MacroContext& m = s.macro;
+  if (m.write_fd < 0) return false;
+  int fd = m.write_fd;
+  m.write_fd = -1;
+  if (::close(fd) != 0) {
+    m.file_name.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zeti
