@@ -2,6 +2,9 @@
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
 #include "display/page_layout.h"
+#include "session/access_dialogs.h"
+#include "session/connection_scripts.h"
+#include "session/modem_settings.h"
 #include "transport/tcp_dialog.h"
 #include "ui/dialog_helpers.h"
 #include "ui/keymap_dialog.h"
@@ -12,6 +15,35 @@ void line_start(Zeti& z);
 void line_stop(Zeti& z);
 
 namespace {
+
+constexpr uint32_t kHangUpWaitTicks = 7500 / 42 + 1;
+
+void dial(Zeti& z) {
+  Shell& s = z.shell;
+  if (s.online || s.dialling) return;
+  s.dialling = true;
+  line_reset(z.transport);
+  decoder_reset(*z.decoder);
+  const AccountSettings& a = z.session.account;
+  if (z.window) {
+    const std::string number = z.transport.settings.line.datexj ? a.dxjnumber : a.mbxnumber;
+    z.window->status_text(StatusField::Message, "Anwahl " + number);
+    z.window->menu_enable(20013, false);
+  }
+  script_connect(z.session);
+}
+
+void hang_up(Zeti& z) {
+  Shell& s = z.shell;
+  if (!s.online || s.hanging_up) return;
+  if (z.window) {
+    z.window->status_text(StatusField::Message, "Abwahl");
+    z.window->menu_enable(20016, false);
+  }
+  s.hanging_up = true;
+  s.hang_up_deadline = s.ticks + kHangUpWaitTicks;
+  if (!script_disconnect(z.session)) script_logout(z.session);
+}
 
 void toggle_attributes(Zeti& z, int value) {
   DisplayOptions& o = z.decoder->options;
@@ -41,6 +73,15 @@ bool about_proc(Dialog& dlg, const DialogEvent& e) {
 
 void zeti_command(Zeti& z, int command) {
   switch (command) {
+    case 20002: {
+      if (!z.dialogs) break;
+      AccessDialogs a{*z.dialogs, z.resources, z.session.account};
+      access_choice_run(a, z.transport.settings.line.datexj);
+      break;
+    }
+    case 20013: dial(z); break;
+    case 20016: hang_up(z); break;
+    case 20033: script_login(z.session); break;
     case 20001:
       if (z.dialogs) dialog_run(*z.dialogs, z.resources, 101, about_proc);
       break;
@@ -72,6 +113,7 @@ void zeti_command(Zeti& z, int command) {
                                   tcp_dialog_proc(*z.dialogs, z.transport.settings.tcp)) == kIdOk) {
         line_stop(z);
         z.transport.settings.line.driver = kDriverTcp;
+        modem_tcp_preset(z.session.modem);
         line_start(z);
       }
       break;

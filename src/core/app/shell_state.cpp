@@ -2,6 +2,13 @@
 // offline transitions when DCD changes, and the terminal-mode request.
 #include "app/zeti.h"
 
+#include <cstring>
+
+#include "decoder/page_ops.h"
+#include "session/connection_scripts.h"
+#include "session/macro_tick.h"
+#include "session/terminal_answers.h"
+
 namespace zeti {
 
 namespace {
@@ -23,9 +30,41 @@ void online_transition(Zeti& z) {
     z.window->status_text(StatusField::Message, "ONLINE");
     z.window->menu_enable(20013, false);
     z.window->menu_enable(20016, true);
+    z.window->menu_enable(20033, true);
   }
   s.dialling = s.hanging_up = false;
 }
+
+// The messages of the failed dials and log-ins (the macro result codes 3 to 9).
+const char* result_message(uint8_t code) {
+  switch (code) {
+    case 3:
+    case 8: return "Keine Verbindung";
+    case 4: return "Fehler im Kommando";
+    case 5: return "Sprache / FAX?";
+    case 6: return "Keine Amtsleitung";
+    case 7: return "Besetztzeichen";
+    case 9: return "Nicht \"logged in\"";
+    default: return nullptr;
+  }
+}
+
+// Every 10 of 24 tenths of a tick: the macro tick about ten times a second, and the
+// log-in watch while online and not logged in.
+void macro_and_login_ticks(Zeti& z) {
+  Shell& s = z.shell;
+  s.macro_accumulator -= 10;
+  if (s.macro_accumulator >= 0) return;
+  s.macro_accumulator += 24;
+  if (s.online && !s.logged_in && read_word(*z.decoder, 36, 0) &&
+      std::strcmp(reinterpret_cast<const char*>(z.decoder->word.data()), "L200") == 0) {
+    s.logged_in = z.session.logged_in = true;
+    if (z.window) z.window->menu_enable(20033, false);
+  }
+  macro_tick(z.session);
+}
+
+}  // namespace
 
 void offline_transition(Zeti& z) {
   Shell& s = z.shell;
@@ -33,12 +72,24 @@ void offline_transition(Zeti& z) {
   if (z.window) {
     z.window->status_text(StatusField::Message, "OFFLINE");
     z.window->menu_enable(20013, true);
+    z.window->menu_enable(20016, false);
+    z.window->menu_enable(20033, false);
   }
   s.dialling = s.hanging_up = s.logged_in = false;
+  z.session.logged_in = false;
   if (s.playing) s.played_out = true;
 }
 
-}  // namespace
+void shell_ticks(Zeti& z) {
+  Shell& s = z.shell;
+  if (--s.blink_counter < 0) {
+    s.blink_counter = 3;  // every fourth tick: 168 ms
+    blink_tick(*z.decoder);
+  }
+  macro_and_login_ticks(z);
+  // The hang-up waits until the line is offline or 7.5 seconds have passed.
+  if (s.hanging_up && (!s.online || s.ticks >= s.hang_up_deadline)) s.hanging_up = false;
+}
 
 // The driver items are checked for the driver in use.
 void shell_check_driver_items(Zeti& z) {
@@ -55,6 +106,7 @@ void line_start(Zeti& z) {
   line_open(z.transport);
   if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
   shell_check_driver_items(z);
+  if (!z.shell.playing) script_modem_init(z.session);
 }
 
 void line_stop(Zeti& z) {
@@ -72,6 +124,8 @@ void shell_set_initial_menu(Zeti& z) {
   for (int i = 0; i < kMenuCommandCount; ++i)
     z.window->menu_enable(kMenuCommands[i], working(kMenuCommands[i]));
   shell_check_driver_items(z);
+  z.window->menu_enable(20016, false);
+  z.window->menu_enable(20033, false);
   z.window->menu_check(20046, z.decoder->options.optimize != 0);
   z.window->menu_check(20004, z.decoder->options.attributes == 0);
   z.window->menu_check(20010, z.decoder->options.concealed != 0);
@@ -86,6 +140,12 @@ void shell_after_pump(Zeti& z, uint16_t changed) {
       online_transition(z);
     else
       offline_transition(z);
+  }
+  if (z.session.result != 0) {
+    offline_transition(z);
+    if (const char* text = result_message(z.session.result); text && z.window)
+      z.window->status_text(StatusField::Message, text);
+    z.session.result = 0;
   }
   // The VT100 mode is not part of this build: a request for it is answered by staying
   // in CEPT mode, so the line is not held back for ever.

@@ -6,6 +6,7 @@
 #include "display/font_load.h"
 #include "display/page_layout.h"
 #include "platform/home.h"
+#include "session/macro_files.h"
 
 namespace zeti {
 
@@ -41,7 +42,37 @@ void apply_play_options(Zeti& z) {
 }  // namespace
 
 void shell_set_initial_menu(Zeti& z);
+void shell_ticks(Zeti& z);
 void line_start(Zeti& z);
+
+void ShellMacroLine::send_text(std::string_view b, bool translate) {
+  zeti::send_text(t_, reinterpret_cast<const uint8_t*>(b.data()), b.size(), translate);
+}
+void ShellMacroLine::send_raw(std::string_view b) {
+  zeti::send_raw(t_, reinterpret_cast<const uint8_t*>(b.data()), b.size());
+}
+uint16_t ShellMacroLine::status() const {
+  return t_.status;
+}
+void ShellMacroLine::set_online() {
+  t_.status |= kStatusDcd;
+}
+bool ShellMacroLine::hang_up() {
+  return line_hang_up(t_);
+}
+uint8_t ShellMacroLine::driver_number() const {
+  return t_.driver_number;
+}
+uint8_t ShellMacroLine::datexj() const {
+  return t_.settings.line.datexj;
+}
+
+void ShellCommandPort::run_command(int command) {
+  zeti_command(z_, command);
+}
+void ShellCommandPort::status_message(std::string_view text) {
+  if (z_.window) z_.window->status_text(StatusField::Message, text);
+}
 void shell_after_pump(Zeti& z, uint16_t changed);
 
 bool zeti_start(Zeti& z, const StartOptions& options) {
@@ -59,10 +90,15 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.display_options = &z.decoder->options;
   z.owners.fonts = &z.renderer.fonts;
   z.owners.transport = &z.transport.settings;
+  z.session.home = options.home;
+  z.session.decoder = z.decoder.get();
+  z.session.line = &z.macro_line;
+  z.session.port = &z.command_port;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   settings_load(z.registry, z.settings_path);
   apply_play_options(z);
+  macro_directory_create(z.session);
   key_tables_init(z.keys);
 
   // The page window, the decoder reset and the first layout.
@@ -83,10 +119,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
 void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
   shell_after_pump(z, pump_line(z.transport));
-  if (--z.shell.blink_counter < 0) {
-    z.shell.blink_counter = 3;  // every fourth tick: 168 ms
-    blink_tick(*z.decoder);
-  }
+  shell_ticks(z);
   while (!z.shell.posted.empty()) {
     const int command = z.shell.posted.front();
     z.shell.posted.pop_front();

@@ -19,6 +19,7 @@
 #include "platform/dialog_host.h"
 #include "platform/main_window_port.h"
 #include "platform/page_window_port.h"
+#include "session/session.h"
 #include "transport/transport.h"
 #include "ui/key_mapping.h"
 
@@ -38,12 +39,41 @@ struct StartOptions {
 struct Shell {
   bool dialling = false, hanging_up = false, logged_in = false;
   bool online = false;
+  uint32_t hang_up_deadline = 0;  // tick count at which the hang-up stops waiting
+  int macro_accumulator = 0;
   bool playing = false;     // a recording is being played
   bool played_out = false;  // the recording ended (the line went offline)
   int blink_counter = 0;
   uint32_t ticks = 0;
   std::deque<int> posted;        // commands posted to the main window
   TransportSettings configured;  // the line settings of the file, kept while playing
+};
+
+// The session's view of the line and of the shell.
+class ShellMacroLine final : public MacroLine {
+ public:
+  explicit ShellMacroLine(Transport& t) : t_(t) {}
+  void send_text(std::string_view bytes, bool translate) override;
+  void send_raw(std::string_view bytes) override;
+  uint16_t status() const override;
+  void set_online() override;
+  bool hang_up() override;
+  uint8_t driver_number() const override;
+  uint8_t datexj() const override;
+
+ private:
+  Transport& t_;
+};
+
+struct Zeti;
+class ShellCommandPort final : public CommandPort {
+ public:
+  explicit ShellCommandPort(Zeti& z) : z_(z) {}
+  void run_command(int command) override;
+  void status_message(std::string_view text) override;
+
+ private:
+  Zeti& z_;
 };
 
 struct Zeti {
@@ -54,6 +84,9 @@ struct Zeti {
   std::unique_ptr<Decoder> decoder = std::make_unique<Decoder>();
   PageRenderer renderer;
   Transport transport;
+  Session& session = owners.default_session;  // bound to the settings like the others
+  ShellMacroLine macro_line{transport};
+  ShellCommandPort command_port{*this};
   KeyMapping keys;
   ResourceFile resources;
   Shell shell;

@@ -19,14 +19,22 @@ std::array<SettingDescriptor, 10> modem_settings_table(ModemSettings& s) {
   }};
 }
 
-void modem_isdn_preset(ModemSettings& s) {
-  set_text_setting(s.name, "ISDN-CAPI");
+// Both emulated modems take the same dialogue; only the name differs.
+static void emulated_modem_preset(ModemSettings& s, const char* name) {
+  set_text_setting(s.name, name);
   set_text_setting(s.init1, "\"ATZ\",CR");
   set_text_setting(s.init2, "");
   set_text_setting(s.dialprefix, "\"ATD\"");
   set_text_setting(s.dialsuffix, "CR");
   set_text_setting(s.hangup, "");
   s.hangupdtr = 1;
+}
+
+void modem_isdn_preset(ModemSettings& s) {
+  emulated_modem_preset(s, "ISDN-CAPI");
+}
+void modem_tcp_preset(ModemSettings& s) {
+  emulated_modem_preset(s, "TCP/IP");
 }
 
 }  // namespace zeti

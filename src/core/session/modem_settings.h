@@ -26,5 +26,7 @@ std::array<SettingDescriptor, 10> modem_settings_table(ModemSettings& s);
 // The strings the ISDN driver's modem emulation understands; set when the ISDN
 // settings are confirmed.
 void modem_isdn_preset(ModemSettings& s);
+// The strings of the TCP/IP driver's modem dialogue; set when its settings are confirmed.
+void modem_tcp_preset(ModemSettings& s);
 
 }  // namespace zeti

@@ -1,0 +1,166 @@
+// A whole session the way a user has it, through the shell's tick and the real key
+// mapping: the TCP/IP driver dials a small videotex centre on loopback with the
+// modem dialogue of the connect script, the start page appears, INI 1 TER typed on
+// the keyboard brings page 1, and Shift+F2 hangs up.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/zeti.h"
+#include "decoder/page_ops.h"
+#include "session/macro_tick.h"
+#include "support/recording_main_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A videotex centre: sends its start page on connect, page 1 for INI 1 TER, and
+// closes on INI 9 TER. Polled from the test's loop; no threads.
+struct LoopbackCentre {
+  int listener = -1, client = -1;
+  uint16_t port = 0;
+  std::string received;
+  bool closed = false;
+
+  LoopbackCentre() {
+    listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener, 1);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~LoopbackCentre() {
+    if (client >= 0) close(client);
+    close(listener);
+  }
+  void send_page(const std::string& title) {
+    const std::string page = "\x0c" + title + "\x1a";
+    ASSERT_EQ(write(client, page.data(), page.size()), ssize_t(page.size()));
+  }
+  void poll() {
+    if (client < 0 && !closed) {
+      client = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
+      if (client >= 0) send_page("Startseite");
+      return;
+    }
+    if (client < 0) return;
+    char buf[256];
+    const ssize_t n = read(client, buf, sizeof buf);
+    if (n == 0) {
+      close(client);
+      client = -1;
+      closed = true;
+      return;
+    }
+    if (n < 0) return;
+    received.append(buf, size_t(n));
+    if (received.find("\x13"
+                      "1\x1c") != std::string::npos &&
+        received.find("Seite 1") == std::string::npos) {
+      received += "Seite 1";  // answered once
+      send_page("Seite 1");
+    }
+  }
+};
+
+std::string row0(const zeti::Zeti& z) {
+  std::string t = zeti::read_text(*z.decoder, 0, 0, 40);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+class TcpSession : public ::testing::Test {
+ protected:
+  zeti_test::TempDir home;
+  LoopbackCentre centre;
+  zeti_test::RecordingMainWindow window;
+  zeti::Zeti z;
+
+  void SetUp() override {
+    const std::string ini =
+        "[LAYER1]\r\nDRIVER=TCP\r\nDATEXJ=TRUE\r\n\r\n[TCP]\r\nHOST=\"127.0.0.1\"\r\nPORT=" +
+        std::to_string(centre.port) +
+        "\r\n\r\n[MODEM]\r\nINIT1=\"ATZ\",CR\r\nDIALPREFIX=\"ATD\"\r\n"
+        "DIALSUFFIX=CR\r\nHANGUPDTR=TRUE\r\n\r\n";
+    ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
+    zeti::StartOptions o;
+    o.home = home.path();
+    o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
+    o.font_dir = ZETI_BUILD_DIR "/fonts";
+    z.window = &window;
+    ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
+  }
+  void TearDown() override { zeti::zeti_stop(z); }
+
+  // Runs the timer until the condition holds; false after 10 s.
+  template <typename Done>
+  bool run_until(Done done) {
+    for (int i = 0; i < 10000 / 5; ++i) {
+      centre.poll();
+      zeti::zeti_tick(z);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  void key(int vk, bool shift = false) {
+    if (shift) zeti::zeti_key(z, 16, 0);
+    zeti::zeti_key(z, vk, 0);
+    zeti::zeti_key(z, vk, zeti::kKeyDataReleased);
+    if (shift) zeti::zeti_key(z, 16, zeti::kKeyDataReleased);
+  }
+};
+
+TEST_F(TcpSession, DialsShowsPagesNavigatesAndHangsUp) {
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); })) << "modem initialisation";
+  EXPECT_TRUE(window.checked[20086]) << "the TCP/IP driver item is checked";
+  key(113);  // F2: dial
+  ASSERT_TRUE(run_until([&] { return z.shell.online && row0(z) == "Startseite"; }))
+      << "online " << z.shell.online << ", row 0 \"" << row0(z) << "\"";
+  key(120);  // F9: INI
+  key('1');
+  key(121);  // F10: TER
+  ASSERT_TRUE(run_until([&] { return row0(z) == "Seite 1"; })) << "row 0 \"" << row0(z) << "\"";
+  EXPECT_NE(centre.received.find("\x13"
+                                 "1\x1c"),
+            std::string::npos);
+  key(113, true);  // Shift+F2: hang up
+  ASSERT_TRUE(run_until([&] { return !z.shell.online && centre.closed; }));
+  EXPECT_EQ(window.messages.back(), "OFFLINE");
+  EXPECT_TRUE(window.enabled[20013]);
+  EXPECT_FALSE(window.enabled[20016]);
+}
+
+TEST_F(TcpSession, ARefusedDialEndsOfflineWithoutAConnection) {
+  // A port that is bound but does not listen refuses every connection.
+  const int bound = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  getsockname(bound, reinterpret_cast<sockaddr*>(&a), &len);
+  z.transport.settings.tcp.port = ntohs(a.sin_port);
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  zeti::zeti_command(z, 20013);
+  EXPECT_TRUE(z.shell.dialling);
+  EXPECT_TRUE(run_until([&] { return !z.shell.dialling; })) << "the connect script gives up";
+  EXPECT_FALSE(z.shell.online);
+  ASSERT_GE(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[window.messages.size() - 2], "OFFLINE");
+  EXPECT_EQ(window.messages.back(), "Besetztzeichen");
+  close(bound);
+}
+
+}  // namespace

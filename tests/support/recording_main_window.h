@@ -1,0 +1,31 @@
+// A main window that writes down what the shell asked of it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/main_window_port.h"
+
+namespace zeti_test {
+
+struct RecordingMainWindow final : zeti::MainWindowPort {
+  std::map<int, bool> enabled, checked;
+  std::map<int, std::string> texts;
+  std::vector<std::string> messages;  // the message field, in order
+  std::pair<int, int> page_size{0, 0};
+  bool closed = false;
+
+  void menu_enable(int command, bool on) override { enabled[command] = on; }
+  void menu_check(int command, bool on) override { checked[command] = on; }
+  void menu_text(int command, std::string_view text) override {
+    texts[command] = std::string(text);
+  }
+  void status_text(zeti::StatusField field, std::string_view text) override {
+    if (field == zeti::StatusField::Message) messages.emplace_back(text);
+  }
+  void resize_page_window(int width, int height) override { page_size = {width, height}; }
+  void close() override { closed = true; }
+};
+
+}  // namespace zeti_test
