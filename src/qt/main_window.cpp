@@ -108,6 +108,10 @@ QImage MainWindow::page_image() {
 void MainWindow::tick() {
   if (stopped_) return;
   zeti::zeti_tick(*zeti_);
+  if (closing_ && !zeti_->shell.hanging_up) {
+    QMainWindow::close();
+    return;
+  }
   const double seconds = zeti_->shell.ticks * kTickMs / 1000.0;
   if (!options_.snapshot.empty() &&
       (options_.snapshot_after > 0 ? seconds >= options_.snapshot_after
@@ -133,7 +137,15 @@ void MainWindow::stop() {
   if (zeti_->decoder->started) zeti::zeti_stop(*zeti_);
 }
 
+// Closing hangs up first; the window goes when the hang-up has ended (the line is
+// offline or its 7.5 seconds have passed).
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!stopped_ && !closing_ && zeti_->shell.online) {
+    closing_ = true;
+    zeti::zeti_command(*zeti_, 20016);
+    event->ignore();
+    return;
+  }
   stop();
   event->accept();
 }

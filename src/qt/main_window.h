@@ -72,6 +72,7 @@ class MainWindow final : public QMainWindow,
   bool image_stale_ = true;  // the pixel rows changed since image_ was composed
   WindowOptions options_;
   bool stopped_ = false;
+  bool closing_ = false;  // the window closes once the hang-up has ended
   int exit_code_ = 0;
 };
 

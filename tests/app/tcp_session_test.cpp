@@ -16,63 +16,11 @@
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
 #include "session/macro_tick.h"
+#include "support/loopback_centre.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// A videotex centre: sends its start page on connect, page 1 for INI 1 TER, and
-// closes on INI 9 TER. Polled from the test's loop; no threads.
-struct LoopbackCentre {
-  int listener = -1, client = -1;
-  uint16_t port = 0;
-  std::string received;
-  bool closed = false;
-
-  LoopbackCentre() {
-    listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener, 1);
-    socklen_t len = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~LoopbackCentre() {
-    if (client >= 0) close(client);
-    close(listener);
-  }
-  void send_page(const std::string& title) {
-    const std::string page = "\x0c" + title + "\x1a";
-    ASSERT_EQ(write(client, page.data(), page.size()), ssize_t(page.size()));
-  }
-  void poll() {
-    if (client < 0 && !closed) {
-      client = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
-      if (client >= 0) send_page("Startseite");
-      return;
-    }
-    if (client < 0) return;
-    char buf[256];
-    const ssize_t n = read(client, buf, sizeof buf);
-    if (n == 0) {
-      close(client);
-      client = -1;
-      closed = true;
-      return;
-    }
-    if (n < 0) return;
-    received.append(buf, size_t(n));
-    if (received.find("\x13"
-                      "1\x1c") != std::string::npos &&
-        received.find("Seite 1") == std::string::npos) {
-      received += "Seite 1";  // answered once
-      send_page("Seite 1");
-    }
-  }
-};
 
 std::string row0(const zeti::Zeti& z) {
   std::string t = zeti::read_text(*z.decoder, 0, 0, 40);
@@ -83,7 +31,7 @@ std::string row0(const zeti::Zeti& z) {
 class TcpSession : public ::testing::Test {
  protected:
   zeti_test::TempDir home;
-  LoopbackCentre centre;
+  zeti_test::LoopbackCentre centre;
   zeti_test::RecordingMainWindow window;
   zeti::Zeti z;
 

@@ -5,14 +5,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
+#include "decoder/page_ops.h"
 #include "display/page_image.h"
 #include "display/page_view.h"
 #include "main_window.h"
 #include "qt_dialog.h"
 #include "qt_dialog_host.h"
+#include "session/macro_tick.h"
+#include "support/loopback_centre.h"
 #include "support/temp_dir.h"
 #include "transport/playback.h"
 #include "transport/transport.h"
@@ -103,6 +108,64 @@ TEST(ProgramSmoke, DialogsOpenFromTheirTemplatesAndClose) {
     zeti::zeti_command(window.core(), command);
     EXPECT_EQ(seen, 1) << "command " << command;
   }
+  window.close();
+  app().processEvents();
+}
+
+// Key presses and releases as the window system delivers them to the page window.
+void type_key(zeti_qt::MainWindow& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+              const QString& text = {}) {
+  QWidget* target = w.centralWidget();
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+TEST(ProgramSmoke, ASessionWithTheKeyboardAgainstALoopbackCentre) {
+  zeti_test::TempDir home;
+  zeti_test::LoopbackCentre centre;
+  const std::string ini = "[LAYER1]\r\nDRIVER=TCP\r\n\r\n[TCP]\r\nHOST=\"127.0.0.1\"\r\nPORT=" +
+                          std::to_string(centre.port) +
+                          "\r\n\r\n[MODEM]\r\nINIT1=\"ATZ\",CR\r\nDIALPREFIX=\"ATD\"\r\n"
+                          "DIALSUFFIX=CR\r\nHANGUPDTR=TRUE\r\n\r\n";
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
+  zeti::StartOptions o = demo_options(home.path());
+  o.play.clear();
+  zeti_qt::MainWindow window;
+  std::string message;
+  ASSERT_TRUE(window.start(o, {}, message)) << message;
+  window.show();
+  auto run_until = [&](auto done) {
+    for (int i = 0; i < 2000; ++i) {
+      centre.poll();
+      zeti::zeti_tick(window.core());
+      app().processEvents();
+      if (done()) return true;
+      QThread::msleep(5);
+    }
+    return false;
+  };
+  auto row0 = [&] {
+    std::string t = zeti::read_text(*window.core().decoder, 0, 0, 40);
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+  };
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(window.core().session); }))
+      << "the modem initialisation";
+  type_key(window, Qt::Key_F2);
+  ASSERT_TRUE(run_until([&] { return row0() == "Startseite"; })) << row0();
+  type_key(window, Qt::Key_PageUp);  // INI
+  type_key(window, Qt::Key_1, Qt::NoModifier, "1");
+  type_key(window, Qt::Key_PageDown);  // TER
+  ASSERT_TRUE(run_until([&] { return row0() == "Seite 1"; })) << row0();
+  {  // Shift held over F2, as a keyboard sends it
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QKeyEvent unshift(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(window.centralWidget(), &shift);
+    type_key(window, Qt::Key_F2, Qt::ShiftModifier);
+    QApplication::sendEvent(window.centralWidget(), &unshift);
+  }
+  ASSERT_TRUE(run_until([&] { return centre.closed && !window.core().shell.online; }));
   window.close();
   app().processEvents();
 }
