@@ -271,12 +271,27 @@ void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t valu
   const uint8_t first = d.page.cell(d.st.column, row).*field & mask;
   // Setting the value the run already has changes no cell: nothing to commit.
   const int end = first == (value & mask) ? 0 : d.page.format.last_column + 1;
+  Page& p = d.page;
+  const uint8_t slot = p.slot[row];
+  // In a row where nothing is shown larger than normal (nor in the row above), a run
+  // of anything but the size changes no cell's size or glyph: each changed cell only
+  // needs drawing. Otherwise every cell goes through commit_cell's size rules.
+  const bool plain = field != &PageCell::size && d.options.attributes == 0 &&
+                     !p.slot_has_size[slot] && (row == 0 || !p.slot_has_size[p.slot[row - 1]]);
+  PageCell* const line = p.cells[slot].data();
+  PageCell* const drawn = p.drawn[slot].data();
+  if (end) p.slot_used[slot] = true;
   for (int x = d.st.column; x < end; ++x) {
-    PageCell& c = d.page.cell(x, row);
+    PageCell& c = line[x];
     if ((c.*field & mask) != first) break;
     c.*field = static_cast<uint8_t>((c.*field & ~mask) | (value & mask));
     if (field == &PageCell::size) c.shown_size = c.size;
-    commit_cell(d, x, row, true);
+    if (!plain) {
+      commit_cell(d, x, row, true);
+    } else if (!cells_equal(c, drawn[x])) {
+      d.renderer->render_cell(x, row, c, true);
+      drawn[x] = c;
+    }
   }
   flush_unless_optimising(d);
   fill_attribute_position(d);

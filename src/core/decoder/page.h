@@ -67,6 +67,9 @@ struct Page {
   // Per slot: a cell was shown larger than normal since the slot was last cleared.
   // Rows without such cells need none of the size rules (commit_cell's fast path).
   std::array<bool, kRowSlots> slot_has_size{};
+  // Per slot: a cell was committed or the cursor drawn since the slot was last
+  // cleared. Clearing skips slots that are still clear.
+  std::array<bool, kRowSlots> slot_used{};
   std::array<Background, kRowSlots> row_background;
   Background screen_background;
   ScreenFormat format;

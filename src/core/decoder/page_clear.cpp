@@ -11,12 +11,16 @@ void clear_rows(Decoder& d, int first, int last) {
   d.st.templ = kDefaultCell;
   d.st.colour_offset = 0;
   d.renderer->clear_flash_list();
+  Page& p = d.page;
   for (int y = std::max(first, 0); y <= std::min(last, kRowSlots - 1); ++y) {
-    std::fill(d.page.pixel_row(y).begin(), d.page.pixel_row(y).end(), 8);
-    d.page.cells[d.page.slot[y]].fill(kDefaultCell);
-    d.page.drawn[d.page.slot[y]].fill(kDefaultCell);
-    d.page.slot_has_size[d.page.slot[y]] = false;
     if (d.cursor.row == y) d.cursor.drawn = false;  // its pixels are gone
+    const uint8_t slot = p.slot[y];
+    if (!p.slot_used[slot]) continue;  // nothing was written or drawn there since
+    std::fill(p.pixels[slot].begin(), p.pixels[slot].end(), 8);
+    p.cells[slot].fill(kDefaultCell);
+    p.drawn[slot].fill(kDefaultCell);
+    p.slot_has_size[slot] = false;
+    p.slot_used[slot] = false;
   }
   d.renderer->mark_page_dirty();
 }

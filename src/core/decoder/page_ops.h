@@ -56,6 +56,7 @@ inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
   if (static_cast<unsigned>(column) < kColumns && static_cast<unsigned>(row) < kRowSlots &&
       d.options.attributes == 0) {
     const uint8_t slot = p.slot[row];
+    p.slot_used[slot] = true;
     PageCell& c = p.cells[slot][column];
     PageCell& drawn = p.drawn[slot][column];
     if (c.shown_size == 0 && drawn.shown_size == 0 && !p.slot_has_size[slot] &&
