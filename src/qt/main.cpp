@@ -22,7 +22,8 @@ const char kUsage[] =
     "weiter)\n"
     "  --play DATEI       spielt eine Aufzeichnung mit dem Logfile-Treiber\n"
     "  --snapshot DATEI   schreibt die Seite als PNG, wenn die Wiedergabe endet, und beendet\n"
-    "  --after SEK        ... oder nach so vielen Sekunden\n";
+    "  --after SEK        ... oder nach so vielen Sekunden\n"
+    "  --macro NAME       fuehrt das Makro NAME des Makroverzeichnisses nach dem Start aus\n";
 
 // The program's data: installed beside the binary, else in the build tree.
 std::string data_dir() {
@@ -42,7 +43,7 @@ std::string first_existing(std::initializer_list<std::string> paths) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  std::string play, snapshot;
+  std::string play, snapshot, macro;
   double after = 0;
   bool demo = false, step = false;
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
       play = argv[++i];
     } else if (a == "--snapshot" && value) {
       snapshot = argv[++i];
+    } else if (a == "--macro" && value) {
+      macro = argv[++i];
     } else if (a == "--after" && value) {
       after = std::atof(argv[++i]);
     } else if (a == "--home" && value) {
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
   }
   options.play = play;
   options.step_pages = step;
+  options.macro = macro;
 
   zeti_qt::MainWindow window;
   zeti_qt::WindowOptions window_options{snapshot, after};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
+#include "session/account_settings.h"
 #include "session/macro_tick.h"
 #include "support/loopback_centre.h"
 #include "support/recording_main_window.h"
@@ -88,6 +90,54 @@ TEST_F(TcpSession, DialsShowsPagesNavigatesAndHangsUp) {
   EXPECT_EQ(window.messages.back(), "OFFLINE");
   EXPECT_TRUE(window.enabled[20013]);
   EXPECT_FALSE(window.enabled[20016]);
+}
+
+TEST_F(TcpSession, AHangUpThatTheLineIgnoresEndsAfterSevenAndAHalfSeconds) {
+  // Without DTR the hang-up sends the HANGUP string; this centre does not drop the line.
+  zeti::set_text_setting(z.session.modem.hangup, "\"+++\"");
+  z.session.modem.hangupdtr = 0;
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  zeti::zeti_command(z, 20013);
+  ASSERT_TRUE(run_until([&] { return z.shell.online; }));
+  zeti::zeti_command(z, 20016);
+  ASSERT_TRUE(z.shell.hanging_up);
+  const uint32_t start = z.shell.ticks;
+  while (z.shell.hanging_up && z.shell.ticks - start < 1000) {
+    centre.poll();
+    zeti::zeti_tick(z);
+  }
+  EXPECT_FALSE(z.shell.hanging_up);
+  EXPECT_EQ((z.shell.ticks - start) * 42 / 100, 7500u / 100) << "7.5 s of 42 ms ticks";
+  EXPECT_TRUE(z.shell.online) << "the shell carries on; the line stays up";
+  zeti::zeti_command(z, 20013);
+  EXPECT_FALSE(z.shell.dialling) << "no dial while online";
+}
+
+TEST(TcpSessionMacro, AMacroGivenAtStartDials) {
+  zeti_test::TempDir home;
+  zeti_test::LoopbackCentre centre;
+  const std::string ini = "[LAYER1]\r\nDRIVER=TCP\r\n\r\n[TCP]\r\nHOST=\"127.0.0.1\"\r\nPORT=" +
+                          std::to_string(centre.port) +
+                          "\r\n\r\n[MODEM]\r\nDIALPREFIX=\"ATD\"\r\nDIALSUFFIX=CR\r\n\r\n";
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
+  ASSERT_EQ(mkdir(home.file("MAKRO").c_str(), 0700), 0);
+  ASSERT_TRUE(zeti_test::write_file(home.file("MAKRO/DIAL.MAK"), "; dial at start\r\nCONNECT\r\n"));
+  zeti::Zeti z;
+  zeti::StartOptions o;
+  o.home = home.path();
+  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
+  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  o.macro = "DIAL";
+  ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
+  bool shown = false;
+  for (int i = 0; i < 2000 && !shown; ++i) {
+    centre.poll();
+    zeti::zeti_tick(z);
+    shown = z.shell.online && row0(z) == "Startseite";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(shown);
+  zeti::zeti_stop(z);
 }
 
 TEST_F(TcpSession, ARefusedDialEndsOfflineWithoutAConnection) {

@@ -113,6 +113,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.transport.home = options.home;
   line_start(z);
   shell_set_initial_menu(z);
+  // Like the macro command CALL: after the modem initialisation, which runs first.
+  if (!options.macro.empty()) macro_start(z.session, with_macro_extension(options.macro));
   return true;
 }
 

@@ -31,6 +31,7 @@ struct StartOptions {
   std::string resource_file;   // the program's ZETI.RES
   std::string play;            // a recording to play instead of the configured line
   bool step_pages = false;     // with play: stop at every page end until TER
+  std::string macro;           // a macro of the macro directory run once started
   int width = kOneToOneWidth;  // the page window's first client size
   int height = kOneToOneHeight;
 };

@@ -114,15 +114,6 @@ void start_wait(Session& s, std::string_view arguments) {
   m.state = MacroState::Waiting;
 }
 
-// The extension after the last dot of the file name is replaced by ".MAK".
-std::string with_macro_extension(std::string name) {
-  size_t base = name.find_last_of("\\/");
-  base = base == std::string::npos ? 0 : base + 1;
-  size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot >= base) name.resize(dot);
-  return name + ".MAK";
-}
-
 void start_call(Session& s, std::string_view arguments) {
   std::string_view name = arguments;
   if (!name.empty() && name[0] == '"') {

@@ -84,6 +84,15 @@ bool macro_pop(Session& s) {
   return true;
 }
 
+// The extension after the last dot of the file name is replaced by ".MAK".
+std::string with_macro_extension(std::string name) {
+  size_t base = name.find_last_of("\\/");
+  base = base == std::string::npos ? 0 : base + 1;
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot >= base) name.resize(dot);
+  return name + ".MAK";
+}
+
 bool macro_start(Session& s, std::string_view name) {
   MacroContext& m = s.macro;
   if (!m.file_name.empty() || m.open || m.write_fd >= 0) {

@@ -30,6 +30,9 @@ bool macro_pop(Session& s);
 // Runs macro file `name` (see macro_file_path) from the next tick on; a running
 // macro is pushed and goes on afterwards. False when the chain is too deep.
 bool macro_start(Session& s, std::string_view name);
+// A macro name as CALL takes it: the extension after the last dot (of the last path
+// component) replaced by ".MAK", or ".MAK" added.
+std::string with_macro_extension(std::string name);
 // Closes the file being read or written and forgets its name.
 void macro_close(MacroContext& m);
 
