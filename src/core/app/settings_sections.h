@@ -8,6 +8,7 @@
 #include "display/display_settings.h"
 #include "display/font_state.h"
 #include "transport/transport_settings.h"
+#include "ui/tool_window_settings.h"
 
 namespace zeti {
 
@@ -26,6 +27,8 @@ struct SectionOwners {
   FontSizeSetting* font_size = &default_font_size;     // DECODER
   const FontState* fonts = nullptr;                    // DECODER: the size written at exit
   TransportSettings* transport = &default_transport;   // LAYER1, LOGFILE, TCP
+  ToolWindowSettings default_tools = tool_window_defaults();
+  ToolWindowSettings* tools = &default_tools;  // TOOLBAR, STATUSLINE, DIALBOARD
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -7,6 +7,8 @@
 
 namespace zeti {
 
+bool shell_tool_command(Zeti& z, int command);
+
 namespace {
 
 void toggle_attributes(Zeti& z, int value) {
@@ -66,7 +68,9 @@ void zeti_command(Zeti& z, int command) {
     case 20076:
       if (z.window) z.window->close();
       break;
-    default: break;  // not in this build: greyed in the menu
+    default:
+      shell_tool_command(z, command);  // the tool windows' commands; others are greyed
+      break;
   }
 }
 

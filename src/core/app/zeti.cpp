@@ -42,6 +42,8 @@ void apply_play_options(Zeti& z) {
 
 void shell_set_initial_menu(Zeti& z);
 void shell_after_pump(Zeti& z, uint16_t changed);
+void shell_tools_start(Zeti& z);
+void shell_send_dial_text(Zeti& z);
 
 bool zeti_start(Zeti& z, const StartOptions& options) {
   z.options = options;
@@ -58,6 +60,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.display_options = &z.decoder->options;
   z.owners.fonts = &z.renderer.fonts;
   z.owners.transport = &z.transport.settings;
+  z.owners.tools = &z.tools.settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   settings_load(z.registry, z.settings_path);
@@ -78,12 +81,14 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   line_open(z.transport);
   if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
   shell_set_initial_menu(z);
+  shell_tools_start(z);
   return true;
 }
 
 void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
   shell_after_pump(z, pump_line(z.transport));
+  shell_send_dial_text(z);
   if (--z.shell.blink_counter < 0) {
     z.shell.blink_counter = 3;  // every fourth tick: 168 ms
     blink_tick(*z.decoder);
