@@ -4,14 +4,16 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QStatusBar>
 
 #include "display/png_file.h"
 #include "download/menu_template.h"
 #include "page_widget.h"
+#include "qt_dialog.h"
 #include "qt_dialog_host.h"
 #include "qt_keys.h"
 #include "qt_text.h"
+#include "tool_window.h"
+#include "ui/dialog_helpers.h"
 
 namespace zeti_qt {
 
@@ -32,12 +34,45 @@ class QtKeyStates final : public zeti::KeyStates {
   bool key_toggled(int) const override { return false; }  // not readable through Qt
 };
 
+// The client area: the page window and the docked tool windows are placed by hand
+// where the core's docking says, whenever its size changes.
+class ClientArea final : public QWidget {
+ public:
+  ClientArea(QWidget* parent, std::function<void()> resized)
+      : QWidget(parent), resized_(std::move(resized)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { resized_(); }
+
+ private:
+  std::function<void()> resized_;
+};
+
+int status_item(zeti::StatusField field) {
+  switch (field) {
+    case zeti::StatusField::Message: return 12201;
+    case zeti::StatusField::Font: return 12202;
+    case zeti::StatusField::Mode: return 12203;
+    case zeti::StatusField::Cps: return 12214;
+    case zeti::StatusField::Costs: return 12210;
+    case zeti::StatusField::Date: return 12211;
+    case zeti::StatusField::Time: return 12212;
+    case zeti::StatusField::OnlineTime: return 12213;
+  }
+  return 0;
+}
+
+constexpr zeti::ToolWindowKind kToolKinds[] = {zeti::ToolWindowKind::Toolbar,
+                                               zeti::ToolWindowKind::StatusLine,
+                                               zeti::ToolWindowKind::DialBoard};
+
 }  // namespace
 
 MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
   setWindowTitle(QString::fromUtf8("Zeti V1.99 goes Windows!"));
-  page_ = new PageWidget(this);
-  setCentralWidget(page_);
+  client_ = new ClientArea(this, [this] { dock(); });
+  setCentralWidget(client_);
+  page_ = new PageWidget(client_);
   page_->set_source([this]() -> const QImage& {
     if (image_stale_) {
       image_ = page_image();
@@ -52,15 +87,6 @@ MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
       page_->update();
     }
   });
-  static const std::pair<zeti::StatusField, int> kFields[] = {
-      {zeti::StatusField::Message, 3}, {zeti::StatusField::Font, 0}, {zeti::StatusField::Mode, 0},
-      {zeti::StatusField::Cps, 0},     {zeti::StatusField::Date, 0}, {zeti::StatusField::Time, 0}};
-  for (auto [field, stretch] : kFields) {
-    auto* label = new QLabel(this);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(label, stretch);
-    fields_[field] = label;
-  }
   dialogs_ = std::make_unique<QtDialogHost>(this, [this](int command) {
     if (!stopped_) zeti::zeti_command(*zeti_, command);
   });
@@ -74,6 +100,7 @@ MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   stop();
+  for (auto& t : tools_) t.reset();  // before the client area takes its children along
 }
 
 bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& window,
@@ -93,10 +120,17 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
     message = zeti_->message;
     return false;
   }
-  page_->setMinimumSize(options.width, options.height);
+  // The first size: the page window at the given size, the docked bands around it.
+  const zeti::DockLayout bands = zeti::dock_tool_windows(zeti_->tools.settings, 10000, 10000);
+  client_->setMinimumSize(options.width + 10000 - bands.page.cx,
+                          options.height + 10000 - bands.page.cy);
   image_stale_ = true;
   timer_.start(kTickMs);
   return true;
+}
+
+QWidget* MainWindow::page_widget() {
+  return page_;
 }
 
 QImage MainWindow::page_image() {
@@ -177,18 +211,85 @@ void MainWindow::menu_check(int command, bool on) {
     it->second->setCheckable(true);
     it->second->setChecked(on);
   }
+  // The attribute and conceal buttons of the toolbar show the same state as the menu.
+  if (command == 20004 || command == 20010) toolbar_check(command, on);
 }
 void MainWindow::menu_text(int command, std::string_view text) {
   if (auto it = actions_.find(command); it != actions_.end())
     it->second->setText(from_cp1252(text));
 }
 void MainWindow::status_text(zeti::StatusField field, std::string_view text) {
-  if (auto it = fields_.find(field); it != fields_.end()) it->second->setText(from_cp1252(text));
+  const int item = status_item(field);
+  status_texts_[item] = std::string(text);
+  if (ToolWindow* t = tool(zeti::ToolWindowKind::StatusLine); t && t->dialog())
+    zeti::set_item_text(*t->dialog(), item, "%s", status_texts_[item].c_str());
+}
+void MainWindow::status_lamp(int item, bool lit) {
+  lamps_[item] = lit;
+  if (ToolWindow* t = tool(zeti::ToolWindowKind::StatusLine); t && t->dialog())
+    zeti::set_check(*t->dialog(), item, lit);
+}
+void MainWindow::toolbar_check(int command, bool on) {
+  toolbar_checked_[command] = on;
+  if (ToolWindow* t = tool(zeti::ToolWindowKind::Toolbar); t && t->dialog())
+    zeti::set_check(*t->dialog(), command, on);
+}
+void MainWindow::toolbar_enable(int command, bool on) {
+  toolbar_enabled_[command] = on;
+  if (ToolWindow* t = tool(zeti::ToolWindowKind::Toolbar); t && t->dialog())
+    t->dialog()->enable(command, on);
+}
+
+void MainWindow::restore_tool_state(zeti::ToolWindowKind kind) {
+  QtDialog* d = tool(kind) ? tool(kind)->dialog() : nullptr;
+  if (!d) return;
+  if (kind == zeti::ToolWindowKind::StatusLine) {
+    for (const auto& [item, text] : status_texts_)
+      zeti::set_item_text(*d, item, "%s", text.c_str());
+    for (const auto& [item, lit] : lamps_) zeti::set_check(*d, item, lit);
+  } else if (kind == zeti::ToolWindowKind::Toolbar) {
+    for (const auto& [command, on] : toolbar_checked_) zeti::set_check(*d, command, on);
+    for (const auto& [command, on] : toolbar_enabled_) d->enable(command, on);
+  }
+}
+
+void MainWindow::tool_windows_changed(unsigned reopen) {
+  auto post = [this](std::function<void()> call) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, call = std::move(call)] {
+          if (!stopped_) call();
+        },
+        Qt::QueuedConnection);
+  };
+  // Opened in the program's order: the dial board, the status line, the toolbar.
+  for (zeti::ToolWindowKind kind :
+       {zeti::ToolWindowKind::DialBoard, zeti::ToolWindowKind::StatusLine,
+        zeti::ToolWindowKind::Toolbar}) {
+    auto& slot = tools_[static_cast<size_t>(kind)];
+    if (reopen & (1u << static_cast<unsigned>(kind))) slot.reset();
+    if (slot) continue;
+    slot = std::make_unique<ToolWindow>(*zeti_, kind, client_, post);
+    restore_tool_state(kind);
+  }
+  dock();
+}
+
+void MainWindow::tool_window_relayout(int kind) {
+  if (kind >= 0 && kind < 3 && tools_[size_t(kind)]) tools_[size_t(kind)]->relayout();
+}
+
+void MainWindow::dock() {
+  const zeti::DockLayout d =
+      zeti::dock_tool_windows(zeti_->tools.settings, client_->width(), client_->height());
+  for (zeti::ToolWindowKind kind : kToolKinds)
+    if (ToolWindow* t = tool(kind)) t->place(zeti::docked(d, kind));
+  page_->setGeometry(d.page.x, d.page.y, d.page.cx, d.page.cy);
 }
 void MainWindow::resize_page_window(int width, int height) {
   if (isMaximized()) return;
   const QSize extra = size() - page_->size();
-  page_->setMinimumSize(40, 24);
+  client_->setMinimumSize(40, 24);
   resize(width + extra.width(), height + extra.height());
 }
 void MainWindow::close() {

@@ -1,12 +1,13 @@
-// The main window: menu 201 from the program's resources, the page window, the
-// status line, the 42 ms timer that runs the core's tick, and the keyboard filter in
-// front of it all. It is the core's main-window and page-window port.
+// The main window: menu 201 from the program's resources, the page window and the
+// tool windows around it (toolbar, status line, dial board), the 42 ms timer that runs the core's
+// tick, and the keyboard filter in front of it all. It is the core's main-window and page-window
+// port.
 #pragma once
 
 #include <QImage>
-#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace zeti_qt {
 
 class PageWidget;
 class QtDialogHost;
+class ToolWindow;
 
 struct WindowOptions {
   std::string snapshot;       // write the page here when the playback ended, then close
@@ -39,6 +41,9 @@ class MainWindow final : public QMainWindow,
   int exit_code() const { return exit_code_; }
   // The image the page window shows now.
   QImage page_image();
+  // An open tool window, null when it is not open.
+  ToolWindow* tool(zeti::ToolWindowKind kind) { return tools_[static_cast<size_t>(kind)].get(); }
+  QWidget* page_widget();
 
   // MainWindowPort
   void menu_enable(int command, bool on) override;
@@ -47,6 +52,11 @@ class MainWindow final : public QMainWindow,
   void status_text(zeti::StatusField field, std::string_view text) override;
   void resize_page_window(int width, int height) override;
   void close() override;
+  void tool_windows_changed(unsigned reopen) override;
+  void tool_window_relayout(int kind) override;
+  void status_lamp(int item, bool lit) override;
+  void toolbar_check(int command, bool on) override;
+  void toolbar_enable(int command, bool on) override;
   // PageWindowPort
   void invalidate(const zeti::PixelRect& rect) override;
   void update_now() override;
@@ -61,13 +71,21 @@ class MainWindow final : public QMainWindow,
   void tick();
   void stop();
   bool write_snapshot();
+  // Lays the tool windows and the page window out in the client area.
+  void dock();
+  // Gives a freshly opened tool window the texts and states it missed.
+  void restore_tool_state(zeti::ToolWindowKind kind);
 
   std::unique_ptr<zeti::Zeti> zeti_;
   std::unique_ptr<QtDialogHost> dialogs_;
+  QWidget* client_ = nullptr;  // the page window and the docked tool windows
   PageWidget* page_ = nullptr;
+  std::array<std::unique_ptr<ToolWindow>, 3> tools_;
   QTimer timer_;
   MenuActions actions_;
-  std::map<zeti::StatusField, QLabel*> fields_;
+  // What the tool windows show, kept so that a reopened window shows it again.
+  std::map<int, std::string> status_texts_;  // by item
+  std::map<int, bool> lamps_, toolbar_checked_, toolbar_enabled_;
   QImage image_;
   bool image_stale_ = true;  // the pixel rows changed since image_ was composed
   WindowOptions options_;

@@ -272,6 +272,16 @@ void QtDialog::connect_events(Item& item) {
   }
 }
 
+QWidget* QtDialog::item_widget(int item) {
+  Item* i = find(item);
+  return i ? i->widget : nullptr;
+}
+
+void QtDialog::allow_resizing(const QSize& minimum) {
+  dialog_->setMinimumSize(minimum);
+  dialog_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void QtDialog::start() {
   deliver({zeti::DialogEvent::Init});
 }

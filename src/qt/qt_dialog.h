@@ -59,6 +59,10 @@ class QtDialog final : public QObject, public zeti::Dialog {
   void send_command(int item, int notification) override;
   void end(int result) override;
 
+  // Tool windows place their items in pixels and may be resized.
+  QWidget* item_widget(int item);
+  void allow_resizing(const QSize& minimum);
+
   // Events from the widgets and the window.
   void deliver(const zeti::DialogEvent& event);
   bool close_requested();

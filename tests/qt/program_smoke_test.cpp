@@ -19,6 +19,7 @@
 #include "session/macro_tick.h"
 #include "support/loopback_centre.h"
 #include "support/temp_dir.h"
+#include "tool_window.h"
 #include "transport/playback.h"
 #include "transport/transport.h"
 
@@ -95,7 +96,7 @@ TEST(ProgramSmoke, DialogsOpenFromTheirTemplatesAndClose) {
   std::string message;
   ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
   auto* host = static_cast<zeti_qt::QtDialogHost*>(window.core().dialogs);
-  for (int command : {20001, 20058}) {
+  for (int command : {20001, 20058, 20024}) {
     int seen = 0;
     // Closes the modal dialog as soon as it is up, after checking it was built.
     QTimer::singleShot(50, [&] {
@@ -166,6 +167,38 @@ TEST(ProgramSmoke, ASessionWithTheKeyboardAgainstALoopbackCentre) {
     QApplication::sendEvent(window.centralWidget(), &unshift);
   }
   ASSERT_TRUE(run_until([&] { return centre.closed && !window.core().shell.online; }));
+  window.close();
+  app().processEvents();
+}
+
+TEST(ProgramSmoke, ToolWindowsDockAroundThePage) {
+  app();
+  zeti_test::TempDir home;
+  zeti_qt::MainWindow window;
+  std::string message;
+  ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
+  window.show();
+  run_ticks(window, 5);
+  using zeti::ToolWindowKind;
+  zeti_qt::ToolWindow* status = window.tool(ToolWindowKind::StatusLine);
+  ASSERT_TRUE(status && status->dialog());
+  QWidget* line = status->dialog()->widget();
+  QWidget* page = window.page_widget();
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->height(), 24);
+  EXPECT_EQ(line->geometry().top(), page->geometry().bottom() + 1);  // docked below the page
+  EXPECT_EQ(window.tool(ToolWindowKind::DialBoard)->dialog()->widget()->width(), 60);
+  EXPECT_EQ(page->geometry().left(), 60);
+  EXPECT_FALSE(status->dialog()->item_text(12201).empty());
+  EXPECT_TRUE(status->dialog()->item_widget(12201)->isVisible());
+  EXPECT_FALSE(status->dialog()->item_widget(12211)->isVisible());  // the date is off
+
+  // Alt+S hides the status line; the page takes its band.
+  const int page_height = page->height();
+  zeti::zeti_command(window.core(), 20055);
+  app().processEvents();
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_EQ(page->height(), page_height + 24);
   window.close();
   app().processEvents();
 }

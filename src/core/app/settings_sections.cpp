@@ -12,6 +12,7 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, modem_settings_table(owners.session->modem));
   settings_register(registry, macro_settings_table(owners.session->makro));
   settings_register(registry, account_settings_table(owners.session->account));
+  tool_window_settings_register(registry, *owners.tools);
 }
 
 }  // namespace zeti

@@ -9,6 +9,7 @@
 #include "display/font_state.h"
 #include "session/session.h"
 #include "transport/transport_settings.h"
+#include "ui/tool_window_settings.h"
 
 namespace zeti {
 
@@ -29,6 +30,8 @@ struct SectionOwners {
   TransportSettings* transport = &default_transport;   // LAYER1, LOGFILE, TCP
   Session default_session;
   Session* session = &default_session;  // MODEM, MAKRO, ACCOUNT
+  ToolWindowSettings default_tools = tool_window_defaults();
+  ToolWindowSettings* tools = &default_tools;  // TOOLBAR, STATUSLINE, DIALBOARD
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -13,6 +13,7 @@ namespace zeti {
 
 void line_start(Zeti& z);
 void line_stop(Zeti& z);
+bool shell_tool_command(Zeti& z, int command);
 
 namespace {
 
@@ -120,7 +121,9 @@ void zeti_command(Zeti& z, int command) {
     case 20076:
       if (z.window) z.window->close();
       break;
-    default: break;  // not in this build: greyed in the menu
+    default:
+      shell_tool_command(z, command);  // the tool windows' commands; others are greyed
+      break;
   }
 }
 

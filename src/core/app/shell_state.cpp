@@ -14,8 +14,8 @@ namespace zeti {
 namespace {
 
 // Commands that work in this build; the menu shows every other one greyed.
-constexpr int kWorkingCommands[] = {20001, 20004, 20010, 20014, 20017, 20018,
-                                    20020, 20046, 20056, 20058, 20059, 20076};
+constexpr int kWorkingCommands[] = {20001, 20004, 20010, 20014, 20015, 20017, 20018, 20020,
+                                    20024, 20046, 20055, 20056, 20057, 20058, 20059, 20076};
 
 bool working(int command) {
   for (int c : kWorkingCommands)
@@ -134,7 +134,10 @@ void shell_set_initial_menu(Zeti& z) {
                                  : "&Terminal CEPT-1\tAlt+T");
 }
 
+void shell_tools_after_pump(Zeti& z, uint16_t changed);
+
 void shell_after_pump(Zeti& z, uint16_t changed) {
+  shell_tools_after_pump(z, changed);
   if (changed & kStatusDcd) {
     if (z.transport.status & kStatusDcd)
       online_transition(z);

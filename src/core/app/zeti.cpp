@@ -74,6 +74,8 @@ void ShellCommandPort::status_message(std::string_view text) {
   if (z_.window) z_.window->status_text(StatusField::Message, text);
 }
 void shell_after_pump(Zeti& z, uint16_t changed);
+void shell_tools_start(Zeti& z);
+void shell_send_dial_text(Zeti& z);
 
 bool zeti_start(Zeti& z, const StartOptions& options) {
   z.options = options;
@@ -94,6 +96,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.session.decoder = z.decoder.get();
   z.session.line = &z.macro_line;
   z.session.port = &z.command_port;
+  z.owners.tools = &z.tools.settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   settings_load(z.registry, z.settings_path);
@@ -115,12 +118,14 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   shell_set_initial_menu(z);
   // Like the macro command CALL: after the modem initialisation, which runs first.
   if (!options.macro.empty()) macro_start(z.session, with_macro_extension(options.macro));
+  shell_tools_start(z);
   return true;
 }
 
 void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
   shell_after_pump(z, pump_line(z.transport));
+  shell_send_dial_text(z);
   shell_ticks(z);
   while (!z.shell.posted.empty()) {
     const int command = z.shell.posted.front();

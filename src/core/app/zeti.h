@@ -22,6 +22,8 @@
 #include "session/session.h"
 #include "transport/transport.h"
 #include "ui/key_mapping.h"
+#include "ui/tool_layout.h"
+#include "ui/tool_windows.h"
 
 namespace zeti {
 
@@ -94,6 +96,7 @@ struct Zeti {
   DialogHost* dialogs = nullptr;     // set by the front end
   MainWindowPort* window = nullptr;  // set by the front end
   PageWindowPort* page_window = nullptr;
+  ToolWindows tools;    // toolbar, status line, dial board: arrangement, dial text
   RgbImage image;       // what the page window shows, composed on demand
   std::string message;  // why the start failed, German
 };
@@ -112,6 +115,13 @@ void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states);
 void zeti_resize(Zeti& z, int width, int height);
 // The page window's picture, composed from the pixel rows.
 const RgbImage& zeti_page_image(Zeti& z);
+// The tool windows' input, from their widgets: a toolbar button (by its command and
+// checked state), a dial-board button (by its caption), a floating window's close
+// box, and a floating window moved or resized to a screen rectangle.
+void zeti_toolbar_click(Zeti& z, int command, bool checked);
+void zeti_dial_board_click(Zeti& z, std::string_view caption);
+void zeti_tool_window_closed(Zeti& z, ToolWindowKind kind);
+void zeti_tool_window_moved(Zeti& z, ToolWindowKind kind, const ToolRect& screen);
 // Shutdown: the line closed, the settings written. False when they could not be written.
 bool zeti_stop(Zeti& z);
 

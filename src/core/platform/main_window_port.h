@@ -21,6 +21,29 @@ class MainWindowPort {
   virtual void resize_page_window(int width, int height) = 0;
   // The main window is to close (the program ends once the shell has stopped).
   virtual void close() = 0;
+
+  // The tool windows (toolbar 0, status line 1, dial board 2). The arrangement lives in
+  // the core's settings; these say when the front end has to follow it. Each does
+  // nothing by default, so a window without tool windows need not care.
+  // Closes and opens again the windows whose bit (1 << kind) is set in `reopen` (their
+  // position changed), then lays all of them out anew around the page window.
+  virtual void tool_windows_changed(unsigned reopen) { (void)reopen; }
+  // Lays the buttons or fields inside one tool window out anew (after its details).
+  virtual void tool_window_relayout(int kind) { (void)kind; }
+  // A lamp of the status line (items 12204 to 12209): lit or dark.
+  virtual void status_lamp(int item, bool lit) {
+    (void)item;
+    (void)lit;
+  }
+  // A toolbar button (by its command): the checked state shows it pressed.
+  virtual void toolbar_check(int command, bool on) {
+    (void)command;
+    (void)on;
+  }
+  virtual void toolbar_enable(int command, bool on) {
+    (void)command;
+    (void)on;
+  }
 };
 
 }  // namespace zeti

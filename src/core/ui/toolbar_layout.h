@@ -1,0 +1,18 @@
+// The toolbar's buttons inside its window: a row when the window is wider than high,
+// else a column; 24 x 24 pixels each, 4 pixels from the start, an 8-pixel gap after
+// a button whose gap bit is set.
+#pragma once
+
+#include <vector>
+
+#include "ui/tool_layout.h"
+
+namespace zeti {
+
+std::vector<ToolItemPlacement> toolbar_layout(const ToolbarSettings& s, int width, int height);
+
+// The command a click on the toolbar button `command` sends to the main window: the
+// toggle buttons send the command for the other state.
+int toolbar_click_command(int command, bool checked);
+
+}  // namespace zeti
