@@ -32,6 +32,7 @@ std::string page_begin(Format format) {
   s += kUs + std::string("\x2D") + (format == Format::Columns80 ? "\x43" : "\x41");
   s += kUs + std::string("\x2F\x42");  // reset with clearing, parallel attributes
   s += kUs + std::string("\x26\x21");  // redefinable colours and DRCS colours reset
+  s += byte(0x14);                     // COF: no cursor on pages that take no input
   return s;
 }
 

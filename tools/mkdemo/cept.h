@@ -19,8 +19,8 @@ enum class Format : uint8_t { Columns40, Columns80 };
 
 std::string byte(int value);
 
-// Page start: the screen format, a reset with clearing into parallel attributes, and
-// the redefinable colours back to their reset values.
+// Page start: the screen format, a reset with clearing into parallel attributes, the
+// redefinable colours back to their reset values, and the cursor off.
 std::string page_begin(Format format = Format::Columns40);
 inline std::string dct() {
   return byte(0x1A);  // page end: the terminal waits for TER

@@ -34,8 +34,8 @@ std::string page_colours() {
                            kRowColours[5].rgb,
                            kRowColours[6].rgb,
                            kRowColours[7].rgb,
-                           // 24-31: a ramp of greys from dark to light
-                           {1, 1, 2},
+                           // 24 a dark blue-grey for the screen, 25-31 greys from dark to light
+                           {2, 3, 5},
                            {3, 3, 3},
                            {5, 5, 5},
                            {7, 7, 7},

@@ -18,7 +18,10 @@ std::string page_end() {
       "geschützte Zeilen, Rollbereich",      "eine Seite mit 80 Zeichen je Zeile",
   };
   int row = 14;
-  for (const char* s : kShown) p += at(3, row) + fg(Green) + text("-") + fg(White) + text(s), ++row;
+  for (const char* s : kShown) {
+    p += at(2, row) + fg(Green) + text("-") + at(4, row) + fg(White) + text(s);
+    ++row;
+  }
   p += at(2, 21) + fg(Yellow) + text("Auf Wiedersehen!");
   p += footer("Ende der Aufzeichnung");
   return p + dct();

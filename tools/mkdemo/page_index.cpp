@@ -23,7 +23,7 @@ std::string page_index() {
   for (const Entry& e : kEntries) {
     const int end = 2 + text_width(e.label);
     p += at(2, row) + fg(row % 2 ? Cyan : White) + text(e.label);
-    p += at(end + 1, row) + fg(Blue) + run('.', 33 - end - 1);
+    p += at(end + 1, row) + fg(Magenta) + run('.', 33 - end - 1);
     p += at(34, row) + fg(Yellow) + text(std::string("*") + e.page + "#");
     ++row;
   }

@@ -9,22 +9,23 @@ namespace mkdemo {
 
 namespace {
 
-// A house with a red roof, a yellow window and a green tree: 16 x 15 pixels.
+// A house with a red roof, a yellow window and a tree: 24 x 12 pixels, twelve cells
+// wide and four rows high.
 std::string house(int column, int row, bool separated) {
   return mosaic_picture(column, row,
                         {
-                            "......rr........",
-                            "....rrrrrr......",
-                            "..rrrrrrrrrr..gg",
-                            "rrrrrrrrrrrrrrgg",
-                            ".wwwwwwwwwww.gggg",
-                            ".wwyyywwwwww.gggg",
-                            ".wwyyywwwbbw..gg.",
-                            ".wwwwwwwwbbw..yy.",
-                            ".wwwwwwwwbbw..yy.",
-                            "gggggggggggggggg",
-                            "gggggggggggggggg",
-                            "gggggggggggggggg",
+                            "........rrrr........ggg.",
+                            "......rrrrrrrr.....ggggg",
+                            "....rrrrrrrrrrrr..gggggg",
+                            "..rrrrrrrrrrrrrrrrgggggg",
+                            "rrrrrrrrrrrrrrrrrrrgggg.",
+                            "..wwwwwwwwwwwwww....gg..",
+                            "..wwyyyywwwwbbww....rr..",
+                            "..wwyyyywwwwbbww....rr..",
+                            "..wwyyyywwwwbbww....rr..",
+                            "..wwwwwwwwwwbbww....rr..",
+                            "..wwwwwwwwwwbbww....rr..",
+                            "gggggggggggggggggggggggg",
                         },
                         {separated, std::nullopt});
 }
@@ -49,11 +50,11 @@ std::string page_mosaics() {
   p += at(2, 3) + fg(Cyan) + text("zusammenhängend") + at(22, 3) + fg(Cyan) + text("getrennt");
   p += house(2, 5, false);
   p += house(22, 5, true);
-  p += at(1, 11) + fg(White) + text("Ein Zeichen hat 2 x 3 Punkte, 64 Muster:");
+  p += at(1, 11) + fg(White) + text("2 x 3 Punkte je Zeichen, 64 Muster:");
   p += at(1, 13) + fg(Yellow) + text("zus.") + all_mosaics(13, false, Yellow);
   p += at(1, 16) + fg(Green) + text("getr.") + all_mosaics(16, true, Green);
-  p += at(1, 19) + fg(White) + text("Getrennte Mosaik: Attribut Unterstreichen");
-  p += at(1, 20) + fg(White) + text("auf Mosaikzeichen angewandt.");
+  p += at(1, 19) + fg(White) + text("Getrennte Mosaik: das Attribut");
+  p += at(1, 20) + fg(White) + text("Unterstreichen auf Mosaikzeichen.");
   p += footer("3 Wetter   5 Farben   # weiter");
   return p + dct();
 }

@@ -12,7 +12,7 @@ std::string page_start() {
   p += drcs_logo(2, 3, Yellow, Blue);
   p += at_tall(12, 3) + fg(White) + double_height() + text("Willkommen beim");
   p += at_tall(12, 5) + fg(Yellow) + double_height() + text("Zeti-Dienst");
-  p += at(1, 8) + fg(Cyan) + text("Ihr Bildschirmtext-Angebot zum Probieren");
+  p += at(1, 8) + fg(Cyan) + text("Bildschirmtext zum Ausprobieren");
 
   struct Entry {
     const char* number;

@@ -63,7 +63,7 @@ std::string page_weather() {
   p += at(2, 12) + fg(White) + text("24 °C") + at(15, 12) + text("19 °C") + at(28, 12) +
        text("14 °C");
 
-  p += at(1, 14) + fg(Cyan) + text("Aussichten");
+  p += at(1, 13) + fg(Cyan) + text("Aussichten");
   struct Day {
     const char* name;
     const char* sky;
@@ -76,7 +76,7 @@ std::string page_weather() {
       {"Donnerstag", "Schauer", "15 bis 19 °C", Cyan},
       {"Freitag", "Gewitter", "17 bis 23 °C", Magenta},
   };
-  int row = 15;
+  int row = 14;
   for (const Day& d : kDays) {
     p += at(2, row) + fg(White) + text(d.name);
     p += at(14, row) + fg(d.colour) + text(d.sky);
@@ -84,11 +84,11 @@ std::string page_weather() {
     ++row;
   }
   // A bar of the temperatures by region, one mosaic cell per degree above ten.
-  p += at(1, 20) + fg(White) + text("Nord") + at(7, 20) + fg(Cyan) + mosaics() + run(0x7F, 4) +
+  p += at(1, 19) + fg(White) + text("Nord") + at(7, 19) + fg(Cyan) + mosaics() + run(0x7F, 4) +
        letters();
-  p += at(1, 21) + fg(White) + text("Mitte") + at(7, 21) + fg(Green) + mosaics() + run(0x7F, 9) +
+  p += at(1, 20) + fg(White) + text("Mitte") + at(7, 20) + fg(Green) + mosaics() + run(0x7F, 9) +
        letters();
-  p += at(1, 22) + fg(White) + text("Süd") + at(7, 22) + fg(Red) + mosaics() + run(0x7F, 14) +
+  p += at(1, 21) + fg(White) + text("Süd") + at(7, 21) + fg(Red) + mosaics() + run(0x7F, 14) +
        letters();
   p += footer("2 Nachrichten   4 Mosaik   # weiter");
   return p + dct();
