@@ -56,14 +56,15 @@ std::string page_colours() {
     const NamedColour& c = kRowColours[k];
     p += colour_table(2) + at(0, row) + row_background(Colour(k));
     p += colour_table(0) + at(3, row) + fg(c.text) + text(c.name);
-    p += at(16, row) + colour_table(2) + fg(Colour(k)) + colour_table(0) + bg(Black) +
-         text(" Schrift ");
+    p += at(16, row) + colour_table(2) + fg(Colour(k)) + colour_table(0) +
+         bg(c.text == Black ? Black : White) + text(" Schrift ");
   }
   p += colour_table(0);
   p += at(1, 13) + fg(Yellow) + text("Graustufen als Zellhintergrund:");
   p += colour_table(3);
-  for (int k = 0; k < 8; ++k) p += at(4 + 4 * k, 15) + bg(Colour(k)) + text("    ");
-  for (int k = 0; k < 8; ++k) p += at(4 + 4 * k, 16) + bg(Colour(k)) + text("    ");
+  // Entries 25-31; 24 is the screen's own colour.
+  for (int row : {15, 16})
+    for (int k = 1; k < 8; ++k) p += at(2 + 5 * (k - 1), row) + bg(Colour(k)) + text("     ");
   p += colour_table(0);
   p += at(1, 18) + fg(White) + text("Die Farben 16 bis 31 legt die Zentrale");
   p += at(1, 19) + fg(White) + text("selbst fest; der Bildschirmhintergrund");
