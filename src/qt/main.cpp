@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
                                      data + "/FONTS/CPT12X10.FNT", data + "/fonts/CPT12X10.FNT"});
   options.font_dir = options.font_dir.substr(0, options.font_dir.rfind('/'));
   if (demo) {
-    play = first_existing({data + "/demo/ZETI0001.LOG",
-                           std::string(ZETI_SOURCE_DIR) + "/resources/demo/ZETI0001.LOG"});
+    play = first_existing(
+        {data + "/demo/ZETI0001.LOG", std::string(ZETI_BUILD_DIR) + "/demo/ZETI0001.LOG"});
     step = snapshot.empty();  // page by page on screen; straight through for a snapshot
   }
   options.play = play;

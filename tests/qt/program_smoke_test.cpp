@@ -35,7 +35,7 @@ zeti::StartOptions demo_options(const std::string& home) {
   o.home = home;
   o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
   o.font_dir = ZETI_BUILD_DIR "/fonts";
-  o.play = ZETI_SOURCE_DIR "/resources/demo/ZETI0001.LOG";
+  o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
   o.step_pages = true;
   return o;
 }
@@ -71,7 +71,7 @@ TEST(ProgramSmoke, StepsThroughTheDemoAndShowsWhatTheCoreRenders) {
       zeti::page_view_start(*view, ZETI_BUILD_DIR "/fonts", g.client_width, g.client_height));
   zeti::Transport t;
   zeti::transport_init(t, &view->decoder);
-  ASSERT_GT(zeti::play_recording(t, ZETI_SOURCE_DIR "/resources/demo/ZETI0001.LOG"), 0);
+  ASSERT_GT(zeti::play_recording(t, ZETI_BUILD_DIR "/demo/ZETI0001.LOG"), 0);
   zeti::RgbImage expected;
   zeti::compose_page_image(view->decoder, view->renderer.geometry, expected);
   const QImage shown = window.page_image();

@@ -1,5 +1,5 @@
-// The log-file driver: headers, 128-byte reads, the SUB stop and TER, and the demo
-// recording played through to its pages.
+// The log-file driver: headers, 128-byte reads, the SUB stop and TER. (The demo
+// recording played through to its pages is the demo suite's.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,31 +104,6 @@ TEST(LogFile, HangUpEndsThePlayback) {
   zeti::line_hang_up(*rig.t);
   zeti::pump_line(*rig.t);
   EXPECT_FALSE(zeti::line_online(*rig.t));
-}
-
-struct Pages {
-  std::vector<std::string> titles;
-};
-
-void note_page(void* context, const zeti::Decoder& d, uint32_t) {
-  static_cast<Pages*>(context)->titles.push_back(row_text(d, 0));
-}
-
-TEST(Playback, TheDemoRecordingShowsItsPages) {
-  DecodedPage page = new_page();
-  auto t = std::make_unique<zeti::Transport>();
-  zeti::transport_init(*t, &page.d());
-  Pages pages;
-  EXPECT_EQ(
-      zeti::play_recording(*t, ZETI_SOURCE_DIR "/resources/demo/ZETI0001.LOG", note_page, &pages),
-      3);
-  EXPECT_EQ(pages.titles, (std::vector<std::string>{"    Zeti Bildschirmtext         *0#",
-                                                    "    Nachrichten                 *1#",
-                                                    "    Wetter                      *2#"}));
-  EXPECT_EQ(row_text(page.d(), 4), "  Region     Grad  Himmel");
-  EXPECT_EQ(row_text(page.d(), 10),
-            "  S\x81"
-            "d        21    sonnig");
 }
 
 TEST(Playback, AnUnreadableFileIsReported) {
