@@ -304,3 +304,20 @@ TEST(DecoderSettings, TheFontSizeIsWrittenFromTheLoadedFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lower half of a double-height character lives in the pixel row below its own
+// row; clearing the page must wipe it too.
+TEST(Clearing, TheLowerHalfOfADoubleHeightRowGoesWithTheClear) {
+  auto v = new_view();
+  v->feed(COF + CS + at(2, 5) + "\x83\x8d" + "Hoch");  // a clear page, then the text
+  ASSERT_NE(v->colours(4, 6), std::set<int>{8}) << "the lower half is drawn into row 6";
+  v->feed(CS);
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(v->colours(x, 5), std::set<int>{8}) << x;
+    EXPECT_EQ(v->colours(x, 6), std::set<int>{8}) << x;
+  }
+}
+
+}  // namespace

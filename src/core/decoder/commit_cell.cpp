@@ -18,7 +18,6 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
   Page& p = d.page;
   const ScreenFormat& f = p.format;
-  p.slot_used[p.slot[row]] = true;
   PageCell* const line = p.cells[p.slot[row]].data();
   const PageCell* const above = row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr;
   PageCell& c = line[column];
@@ -75,6 +74,7 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
     }
   }
 
+  p.mark_used(row, c.shown_size);
   if (!covered) {
     d.renderer->render_cell(column, row, c, defer);
     drawn = c;  // the renderer's colour mask, flash phases and DRCS flag
@@ -141,7 +141,7 @@ void rerender_flagged(Decoder& d, uint8_t flags, bool defer) {
     for (int x = 0; x <= f.last_column; ++x) {
       PageCell& c = d.page.cell(x, y);
       if (!(c.flags & flags) || cell_covered(d, x, y)) continue;
-      d.page.slot_used[d.page.slot[y]] = true;
+      d.page.mark_used(y, c.shown_size);
       d.renderer->render_cell(x, y, c, true);
       d.page.drawn_cell(x, y) = c;
     }

@@ -111,8 +111,8 @@ void show_cursor(Decoder& d, bool on) {
     cur.column = d.st.column;
     cur.row = d.st.row;
     if (cur.column >= kColumns || cur.row >= kRowSlots) return;
-    d.page.slot_used[d.page.slot[cur.row]] = true;
     PageCell scratch = d.page.cell(cur.column, cur.row);
+    d.page.mark_used(cur.row, scratch.shown_size);
     const bool covered = cell_covered(d, cur.column, cur.row);
     scratch.code = covered ? 0 : 0x7F;
     scratch.glyph = covered ? kSubstituteGlyph : 383;
@@ -133,7 +133,7 @@ void show_cursor(Decoder& d, bool on) {
       --x, --y;
   }
   PageCell& c = d.page.cell(x, y);
-  d.page.slot_used[d.page.slot[y]] = true;
+  d.page.mark_used(y, c.shown_size);
   d.renderer->render_cell(x, y, c, true);
   d.page.drawn_cell(x, y) = c;
 }

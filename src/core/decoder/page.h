@@ -81,6 +81,12 @@ struct Page {
   PageCell& cell(int column, int row) { return cells[slot[row]][column]; }
   const PageCell& cell(int column, int row) const { return cells[slot[row]][column]; }
   PageCell& drawn_cell(int column, int row) { return drawn[slot[row]][column]; }
+  // A cell of `row` is drawn at `shown_size`: a double height paints the row below too.
+  void mark_used(int row, uint8_t shown_size) {
+    slot_used[slot[row]] = true;
+    if ((shown_size & 1) && row + 1 < static_cast<int>(slot.size()))
+      slot_used[slot[row + 1]] = true;
+  }
   std::vector<uint8_t>& pixel_row(int row) { return pixels[slot[row]]; }
 };
 
