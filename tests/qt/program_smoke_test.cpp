@@ -58,11 +58,20 @@ TEST(ProgramSmoke, StepsThroughTheDemoAndShowsWhatTheCoreRenders) {
   EXPECT_EQ(window.core().decoder->sub_count > 0 || window.core().shell.played_out, true);
   int pages = 0;
   while (!window.core().shell.played_out && pages < 50) {
-    zeti::zeti_command(window.core(), 20056);  // TER: the next page
+    // TER: the next page, from the menu and from the keyboard (F10) in turn.
+    if (pages % 2) {
+      zeti::zeti_command(window.core(), 20056);
+    } else {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_F10, Qt::NoModifier);
+      QApplication::sendEvent(window.centralWidget(), &press);
+      QApplication::sendEvent(window.centralWidget(), &release);
+    }
     run_ticks(window, 10);
     ++pages;
   }
   EXPECT_TRUE(window.core().shell.played_out) << "the recording plays to its end with TER";
+  EXPECT_EQ(pages, 10) << "one TER a page";
 
   // The core's own rendering of the recording at the window's size.
   auto view = zeti::page_view_new();
