@@ -4,7 +4,7 @@
 
 #include "display/font_load.h"
 #include "display/glyph_expand.h"
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace zeti {
 namespace {
@@ -23,11 +23,11 @@ std::vector<uint8_t> pattern_font() {
 }
 
 TEST(LoadFont, ReadsTheFileAndPreparesCacheAndMaps) {
-  zeti_test::ScratchDir dir;
+  zeti_test::TempDir dir;
   const std::vector<uint8_t> file = pattern_font();
-  ASSERT_TRUE(zeti_test::write_bytes(dir.file("CPT12X10.FNT"), file.data(), file.size()));
+  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT12X10.FNT"), file));
   FontState state;
-  ASSERT_TRUE(fonts_start(state, dir.path)) << state.message;
+  ASSERT_TRUE(fonts_start(state, dir.path())) << state.message;
   EXPECT_TRUE(state.message.empty());
   EXPECT_EQ(state.font.index, k12x10);
   EXPECT_EQ(state.font.width, 12);
@@ -46,11 +46,11 @@ TEST(LoadFont, ReadsTheFileAndPreparesCacheAndMaps) {
 }
 
 TEST(LoadFont, ChangingTheFontEmptiesTheCache) {
-  zeti_test::ScratchDir dir;
+  zeti_test::TempDir dir;
   const std::vector<uint8_t> file = pattern_font();
-  ASSERT_TRUE(zeti_test::write_bytes(dir.file("CPT12X10.FNT"), file.data(), file.size()));
+  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT12X10.FNT"), file));
   FontState state;
-  ASSERT_TRUE(fonts_start(state, dir.path + "/"));
+  ASSERT_TRUE(fonts_start(state, dir.path() + "/"));
   std::vector<uint8_t> image(120, 1);
   ASSERT_TRUE(glyph_put(state.cache, 65, image));
   EXPECT_FALSE(load_font(state, 27));  // no 24 x 24 file here
@@ -60,11 +60,11 @@ TEST(LoadFont, ChangingTheFontEmptiesTheCache) {
 }
 
 TEST(GlyphExpand, OneBytePerPixelLeftmostFromBitSeven) {
-  zeti_test::ScratchDir dir;
+  zeti_test::TempDir dir;
   const std::vector<uint8_t> file = pattern_font();
-  ASSERT_TRUE(zeti_test::write_bytes(dir.file("CPT12X10.FNT"), file.data(), file.size()));
+  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT12X10.FNT"), file));
   FontState state;
-  ASSERT_TRUE(fonts_start(state, dir.path));
+  ASSERT_TRUE(fonts_start(state, dir.path()));
   std::vector<uint8_t> image(120, 9);
   ASSERT_TRUE(glyph_expand(state.font, 5, image));
   const std::vector<uint8_t> row0(image.begin(), image.begin() + 12);
@@ -82,9 +82,9 @@ TEST(GlyphExpand, OneBytePerPixelLeftmostFromBitSeven) {
 }
 
 TEST(LoadFont, MissingFileFailsWithAMessageAndBlankGlyphs) {
-  zeti_test::ScratchDir dir;
+  zeti_test::TempDir dir;
   FontState state;
-  EXPECT_FALSE(fonts_start(state, dir.path));
+  EXPECT_FALSE(fonts_start(state, dir.path()));
   EXPECT_NE(state.message.find("Schriftdatei nicht gefunden"), std::string::npos) << state.message;
   EXPECT_NE(state.message.find("CPT12X10.FNT"), std::string::npos) << state.message;
   // The size still takes effect, with blank glyphs.
@@ -96,12 +96,12 @@ TEST(LoadFont, MissingFileFailsWithAMessageAndBlankGlyphs) {
 }
 
 TEST(LoadFont, ShortFileFailsAndKeepsWhatWasThere) {
-  zeti_test::ScratchDir dir;
+  zeti_test::TempDir dir;
   std::vector<uint8_t> file = pattern_font();
   file.resize(5 * 20 + 2);  // glyph 5's first row and nothing more
-  ASSERT_TRUE(zeti_test::write_bytes(dir.file("CPT12X10.FNT"), file.data(), file.size()));
+  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT12X10.FNT"), file));
   FontState state;
-  EXPECT_FALSE(fonts_start(state, dir.path));
+  EXPECT_FALSE(fonts_start(state, dir.path()));
   EXPECT_NE(state.message.find("zu kurz"), std::string::npos) << state.message;
   EXPECT_NE(state.message.find("102 von 12800"), std::string::npos) << state.message;
   std::vector<uint8_t> image(120);
@@ -111,10 +111,11 @@ TEST(LoadFont, ShortFileFailsAndKeepsWhatWasThere) {
 }
 
 TEST(LoadFont, EmptyFileAndBadIndexFail) {
-  zeti_test::ScratchDir dir;
-  ASSERT_TRUE(zeti_test::write_bytes(dir.file("CPT06X10.FNT"), "", 0));
+  zeti_test::TempDir dir;
+  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT06X10.FNT"),
+                                    std::string_view(reinterpret_cast<const char*>(""), 0)));
   FontState state;
-  state.font_dir = dir.path;
+  state.font_dir = dir.path();
   EXPECT_FALSE(load_font(state, 4));
   EXPECT_NE(state.message.find("0 von 6400"), std::string::npos) << state.message;
   EXPECT_FALSE(load_font(state, 28));
