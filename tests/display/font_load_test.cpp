@@ -112,8 +112,7 @@ TEST(LoadFont, ShortFileFailsAndKeepsWhatWasThere) {
 
 TEST(LoadFont, EmptyFileAndBadIndexFail) {
   zeti_test::TempDir dir;
-  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT06X10.FNT"),
-                                    std::string_view(reinterpret_cast<const char*>(""), 0)));
+  ASSERT_TRUE(zeti_test::write_file(dir.file("CPT06X10.FNT"), ""));
   FontState state;
   state.font_dir = dir.path();
   EXPECT_FALSE(load_font(state, 4));
