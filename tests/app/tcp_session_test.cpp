@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/zeti.h"
+#include "config/scramble.h"
 #include "decoder/page_ops.h"
 #include "session/account_settings.h"
 #include "session/macro_tick.h"
@@ -111,6 +112,40 @@ TEST_F(TcpSession, AHangUpThatTheLineIgnoresEndsAfterSevenAndAHalfSeconds) {
   EXPECT_TRUE(z.shell.online) << "the shell carries on; the line stays up";
   zeti::zeti_command(z, 20013);
   EXPECT_FALSE(z.shell.dialling) << "no dial while online";
+}
+
+TEST_F(TcpSession, AutomaticLoginSendsTheFieldsAtEachDct) {
+  zeti::AccountSettings& a = z.session.account;
+  a.autologin = 1;
+  a.sys708 = 0;
+  zeti::set_text_setting(a.softwareid, zeti::scramble_text("123456789012"));
+  zeti::account_store_password(a, false, "abc");
+  const std::string expected = std::string("123456789012") + "0001" + "abc\x1c";
+  // The centre asks for each field with DCT and, after the password, shows the page
+  // that says the user is logged in ("L200" at column 36 of row 0).
+  centre.greeting = [](zeti_test::LoopbackCentre& c) {
+    c.send(
+        "\x0c"
+        "Kennung?\x1a");
+  };
+  size_t prompted = 0;
+  centre.answer = [&](zeti_test::LoopbackCentre& c) {
+    const size_t fields[] = {12, 16, expected.size()};
+    for (size_t i = prompted; i < 3 && c.received.size() >= fields[i]; ++i, ++prompted)
+      c.send(i < 2 ? std::string("\x1a") : std::string("\x0c\x1f\x41\x65L200 Willkommen\x1a"));
+  };
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  zeti::zeti_command(z, 20013);
+  ASSERT_TRUE(run_until([&] { return z.shell.logged_in; }))
+      << "received \"" << centre.received << "\"";
+  EXPECT_EQ(centre.received, expected) << "exactly the identifier, co-user number and password";
+  EXPECT_FALSE(window.enabled[20033]) << "no more Login once logged in";
+  // Neither the identifier nor the password is in any script file in plain form.
+  for (const char* script : {"~connect.mak", "~login.mak"}) {
+    const std::string text = zeti_test::read_file(home.file(std::string("MAKRO/") + script));
+    EXPECT_EQ(text.find("123456789012"), std::string::npos) << script;
+    EXPECT_EQ(text.find("abc"), std::string::npos) << script;
+  }
 }
 
 TEST(TcpSessionMacro, AMacroGivenAtStartDials) {

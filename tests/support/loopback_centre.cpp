@@ -24,15 +24,18 @@ LoopbackCentre::~LoopbackCentre() {
   if (listener >= 0) close(listener);
 }
 
+void LoopbackCentre::send(const std::string& bytes) {
+  if (write(client, bytes.data(), bytes.size()) != ssize_t(bytes.size())) closed = true;
+}
+
 void LoopbackCentre::send_page(const std::string& title) {
-  const std::string page = "\x0c" + title + "\x1a";
-  if (write(client, page.data(), page.size()) != ssize_t(page.size())) closed = true;
+  send("\x0c" + title + "\x1a");
 }
 
 void LoopbackCentre::poll() {
   if (client < 0 && !closed) {
     client = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
-    if (client >= 0) send_page("Startseite");
+    if (client >= 0) greeting ? greeting(*this) : send_page("Startseite");
     return;
   }
   if (client < 0) return;
@@ -46,6 +49,10 @@ void LoopbackCentre::poll() {
   }
   if (n < 0) return;
   received.append(buf, size_t(n));
+  if (answer) {
+    answer(*this);
+    return;
+  }
   if (!answered && received.find("\x13"
                                  "1\x1c") != std::string::npos) {
     answered = true;

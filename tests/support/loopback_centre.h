@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zeti_test {
@@ -14,6 +15,9 @@ struct LoopbackCentre {
   std::string received;  // every byte the terminal sent
   bool closed = false;   // the terminal hung up
   bool answered = false;
+  // What the centre does: on connect (greeting) and after each read (answer). The
+  // defaults send the start page, and page 1 for INI 1 TER.
+  std::function<void(LoopbackCentre&)> greeting, answer;
 
   LoopbackCentre();
   ~LoopbackCentre();
@@ -21,6 +25,7 @@ struct LoopbackCentre {
   LoopbackCentre& operator=(const LoopbackCentre&) = delete;
   // A page: CS, the title in row 0, DCT.
   void send_page(const std::string& title);
+  void send(const std::string& bytes);
   void poll();
 };
 
