@@ -54,10 +54,16 @@ TEST(ProgramSmoke, StepsThroughTheDemoAndShowsWhatTheCoreRenders) {
   std::string message;
   ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
   window.show();
-  run_ticks(window, 20);
-  EXPECT_EQ(window.core().decoder->sub_count > 0 || window.core().shell.played_out, true);
+  zeti::Zeti& z = window.core();
+  // Ticks until the playback holds at a page end (DCT) or has ended.
+  auto to_page_end = [&] {
+    for (int i = 0; i < 1000 && z.decoder->sub_count == 0 && !z.shell.played_out; ++i)
+      run_ticks(window, 1);
+  };
+  to_page_end();
+  ASSERT_TRUE(z.decoder->sub_count > 0) << "the first page waits for TER";
   int pages = 0;
-  while (!window.core().shell.played_out && pages < 50) {
+  while (!z.shell.played_out && pages < 50) {
     // TER: the next page, from the menu and from the keyboard (F10) in turn.
     if (pages % 2) {
       zeti::zeti_command(window.core(), 20056);
@@ -67,8 +73,9 @@ TEST(ProgramSmoke, StepsThroughTheDemoAndShowsWhatTheCoreRenders) {
       QApplication::sendEvent(window.centralWidget(), &press);
       QApplication::sendEvent(window.centralWidget(), &release);
     }
-    run_ticks(window, 10);
     ++pages;
+    for (int i = 0; i < 100 && z.decoder->sub_count > 0; ++i) run_ticks(window, 1);
+    to_page_end();
   }
   EXPECT_TRUE(window.core().shell.played_out) << "the recording plays to its end with TER";
   EXPECT_EQ(pages, 10) << "one TER a page";
