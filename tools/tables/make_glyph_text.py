@@ -2,7 +2,8 @@
 """Writes src/core/decoder/glyph_text_table.cpp: the code page 437 character that
 stands for each glyph when page text is read. Run by hand after glyphs.tsv changes:
 
-    tools/tables/make_glyph_text.py ../shared/glyphs.tsv > src/core/decoder/glyph_text_table.cpp
+    tools/tables/make_glyph_text.py resources/glyphs.tsv > src/core/decoder/glyph_text_table.cpp
+    clang-format -i src/core/decoder/glyph_text_table.cpp
 """
 import sys
 import unicodedata
@@ -25,7 +26,7 @@ FIXED[735] = 0xFE
 
 # Stand-ins for characters code page 437 lacks.
 STAND_IN = {
-    "\u2018": 0x27, "\u2019": 0x27, "\u201c": 0x22, "\u201d": 0x22, "\u00a4": 0x0F,
+    "\u2018": 0x27, "\u2019": 0x27, "\u201c": 0x22, "\u201d": 0x22, "\u00a4": 0x24, "\u00a7": 0x15,
     "\u2190": 0x1B, "\u2192": 0x1A, "\u2191": 0x18, "\u2193": 0x19, "\u00b3": 0xFC,
     "\u00d7": 0x78, "\u00b6": 0x14, "\u00b7": 0xFA, "\u00be": 0xAC, "\u00af": 0x2D,
     "\u02c6": 0x5E, "\u02dc": 0x7E, "\u02d8": 0x20, "\u02d9": 0x20, "\u00a8": 0x22,

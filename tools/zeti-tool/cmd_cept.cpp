@@ -129,12 +129,7 @@ int run_cept2txt(int argc, char** argv) {
   if (wants_help(argc, argv, kUsage)) return 0;
   auto d = decode_file(argc, argv, kUsage);
   if (!d) return 1;
-  std::string out;
-  for (int y = 0; y <= d->page.format.last_row; ++y) {
-    for (char c : zeti::read_text(*d, 0, y, d->page.format.last_column + 1))
-      zeti::append_cp437_as_utf8(out, static_cast<uint8_t>(c));
-    out += '\n';
-  }
+  const std::string out = zeti::page_text_utf8(*d);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "commands.h"
-#include "decoder/cp437.h"
 #include "decoder/decoder.h"
 #include "decoder/page_ops.h"
 #include "display/page_image.h"
@@ -28,16 +27,6 @@ constexpr const char* kUsage =
     "  -o DATEI.png       die Seite am Ende als Bild (504 x 264, die Grösse 1:1)\n"
     "  --pages VERZ       je Seitenende VERZ/NNN.txt und VERZ/NNN.png\n"
     "  --fonts VERZ       die Seitenschriften (sonst die installierten oder die des Builds)\n";
-
-std::string page_text(const zeti::Decoder& d) {
-  std::string out;
-  for (int y = 0; y <= d.page.format.last_row; ++y) {
-    for (char c : zeti::read_text(d, 0, y, d.page.format.last_column + 1))
-      zeti::append_cp437_as_utf8(out, static_cast<uint8_t>(c));
-    out += '\n';
-  }
-  return out;
-}
 
 struct PageFiles {
   std::string dir;
@@ -61,7 +50,7 @@ void write_page(void* context, const zeti::Decoder& d, uint32_t number) {
   char name[32];
   std::snprintf(name, sizeof name, "/%03u.txt", number);
   const std::string path = files.dir + name;
-  const std::string text = page_text(d);
+  const std::string text = zeti::page_text_utf8(d);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
     if (f) std::fclose(f);
@@ -116,7 +105,7 @@ int run_play(int argc, char** argv) {
     std::fprintf(stderr, "zeti-tool play: %s: Aufzeichnung nicht lesbar\n", input.c_str());
     return 1;
   }
-  const std::string text = page_text(view->decoder);
+  const std::string text = zeti::page_text_utf8(view->decoder);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
   if (!png.empty() && !write_png(*view, png)) return 1;

@@ -32,6 +32,8 @@ inline void rerender_drcs4(Decoder& d, bool defer) {
 
 // The text characters (code page 437) of count cells from (column, row) rightwards.
 std::string read_text(const Decoder& d, int column, int row, int count);
+// Every row of the format as UTF-8 text, one line each (what `zeti-tool cept2txt` prints).
+std::string page_text_utf8(const Decoder& d);
 // Reads the word at (column, row) into the word buffer; true when it changed.
 bool read_word(Decoder& d, int column, int row);
 

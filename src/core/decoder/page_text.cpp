@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "decoder/cp437.h"
 #include "decoder/page_ops.h"
 
 namespace zeti {
@@ -27,6 +28,16 @@ std::string read_text(const Decoder& d, int column, int row, int count) {
     if (x >= 0) text.push_back(static_cast<char>(text_of(d, x, row)));
   }
   return text;
+}
+
+std::string page_text_utf8(const Decoder& d) {
+  std::string out;
+  for (int y = 0; y <= d.page.format.last_row; ++y) {
+    for (char c : read_text(d, 0, y, d.page.format.last_column + 1))
+      append_cp437_as_utf8(out, static_cast<uint8_t>(c));
+    out += '\n';
+  }
+  return out;
 }
 
 bool read_word(Decoder& d, int column, int row) {
