@@ -12,7 +12,8 @@ namespace zeti_test {
 struct RecordingMainWindow final : zeti::MainWindowPort {
   std::map<int, bool> enabled, checked;
   std::map<int, std::string> texts;
-  std::vector<std::string> messages;  // the message field, in order
+  std::vector<std::string> messages;                // the message field, in order
+  std::map<zeti::StatusField, std::string> fields;  // the latest text of every field
   std::pair<int, int> page_size{0, 0};
   bool closed = false;
 
@@ -23,9 +24,14 @@ struct RecordingMainWindow final : zeti::MainWindowPort {
   }
   void status_text(zeti::StatusField field, std::string_view text) override {
     if (field == zeti::StatusField::Message) messages.emplace_back(text);
+    fields[field] = std::string(text);
   }
   void resize_page_window(int width, int height) override { page_size = {width, height}; }
   void close() override { closed = true; }
+  std::string texts_of(zeti::StatusField field) const {
+    auto it = fields.find(field);
+    return it == fields.end() ? std::string() : it->second;
+  }
 };
 
 }  // namespace zeti_test

@@ -2,7 +2,10 @@
 // offline transitions when DCD changes, and the terminal-mode request.
 #include "app/zeti.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "calendar/date_time.h"
 
 #include "decoder/page_ops.h"
 #include "session/connection_scripts.h"
@@ -80,8 +83,64 @@ void offline_transition(Zeti& z) {
   if (s.playing) s.played_out = true;
 }
 
+// Once a second: the date and time fields. A clock that has drifted from the system's
+// by more than two seconds means the system time was changed.
+void second_tick(Zeti& z) {
+  const DateTime now = z.clock->local_time();
+  const uint32_t system = timestamp_of(now);
+  const uint32_t drift = system > z.shell.seconds_clock ? system - z.shell.seconds_clock
+                                                        : z.shell.seconds_clock - system;
+  if (drift > 2) zeti_time_changed(z);
+  if (!z.window) return;
+  const DateTime clock = datetime_from_timestamp(z.shell.seconds_clock);
+  z.window->status_text(StatusField::Date, format_date(clock));
+  z.window->status_text(StatusField::Time, format_time(clock));
+}
+
+void rate_tick(Zeti& z) {
+  if (!z.window) return;
+  char text[24];
+  std::snprintf(text, sizeof text, "%5lu cps", static_cast<unsigned long>(z.shell.rate));
+  z.window->status_text(StatusField::Cps, text);
+}
+
+// The timer's clock work: the seconds clock and the rate of received characters.
+void clock_ticks(Zeti& z) {
+  Shell& s = z.shell;
+  const uint32_t t = z.clock->milliseconds();
+  if (s.clock_base == 0) {
+    s.seconds_clock = timestamp_of(z.clock->local_time());
+    s.clock_base = s.seconds_clock - t / 1000;
+    if (s.clock_base == 0) s.clock_base = 1;  // only a marker that the clock is set
+    s.last_second = t - 1000;
+    s.rate_time = t;
+  }
+  if (t - s.last_second > 1000) {
+    while (t - s.last_second >= 1000) {
+      s.last_second += 1000;
+      ++s.seconds_clock;
+    }
+    second_tick(z);
+  }
+  if (--s.rate_counter < 0) {
+    s.rate_counter = 5;  // every sixth tick
+    if (t != s.rate_time) {
+      const uint32_t count = received_byte_count(z.transport);
+      s.rate = static_cast<uint32_t>(
+          (uint64_t{s.rate_samples[0]} + s.rate_samples[1] + s.rate_samples[2] + count) * 250 /
+          (t - s.rate_time));
+      s.rate_samples[0] = s.rate_samples[1];
+      s.rate_samples[1] = s.rate_samples[2];
+      s.rate_samples[2] = count;
+      rate_tick(z);
+      s.rate_time = t;
+    }
+  }
+}
+
 void shell_ticks(Zeti& z) {
   Shell& s = z.shell;
+  clock_ticks(z);
   if (--s.blink_counter < 0) {
     s.blink_counter = 3;  // every fourth tick: 168 ms
     blink_tick(*z.decoder);

@@ -153,6 +153,10 @@ void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states) {
     key_suspend(z.keys);
 }
 
+void zeti_time_changed(Zeti& z) {
+  z.shell.clock_base = 0;
+}
+
 void zeti_resize(Zeti& z, int width, int height) {
   relayout(z.renderer, width, height);
 }

@@ -16,6 +16,7 @@
 #include "display/page_image.h"
 #include "display/page_renderer.h"
 #include "download/resource_file.h"
+#include "platform/clock.h"
 #include "platform/dialog_host.h"
 #include "platform/main_window_port.h"
 #include "platform/page_window_port.h"
@@ -44,6 +45,16 @@ struct Shell {
   bool online = false;
   uint32_t hang_up_deadline = 0;  // tick count at which the hang-up stops waiting
   int macro_accumulator = 0;
+  // The seconds clock: set from the local date and time at the first tick (and after
+  // a change of the system time), then advanced by the timer.
+  uint32_t seconds_clock = 0;
+  uint32_t clock_base = 0;   // 0: the clock is to be taken again
+  uint32_t last_second = 0;  // timer time (ms) up to which seconds were counted
+  // Characters per second, from the received byte counts of the last four rate ticks.
+  uint32_t rate_samples[3] = {0, 0, 0};
+  uint32_t rate_time = 0;
+  uint32_t rate = 0;
+  int rate_counter = 0;
   bool playing = false;     // a recording is being played
   bool played_out = false;  // the recording ended (the line went offline)
   int blink_counter = 0;
@@ -93,6 +104,8 @@ struct Zeti {
   KeyMapping keys;
   ResourceFile resources;
   Shell shell;
+  SystemClock system_clock;
+  Clock* clock = &system_clock;      // tests set their own
   DialogHost* dialogs = nullptr;     // set by the front end
   MainWindowPort* window = nullptr;  // set by the front end
   PageWindowPort* page_window = nullptr;
@@ -112,6 +125,8 @@ void zeti_command(Zeti& z, int command);
 // A key event of the main window; true when the key mapping consumed it.
 bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data);
 void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states);
+// The system's date or time was changed: the clock is taken again at the next tick.
+void zeti_time_changed(Zeti& z);
 void zeti_resize(Zeti& z, int width, int height);
 // The page window's picture, composed from the pixel rows.
 const RgbImage& zeti_page_image(Zeti& z);

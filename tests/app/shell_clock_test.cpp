@@ -1,0 +1,61 @@
+// The shell's seconds clock: taken from the local date and time at the first tick,
+// advanced by the timer, taken again after a change of the system time.
+#include <gtest/gtest.h>
+
+#include "app/zeti.h"
+#include "support/recording_main_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct FakeClock final : zeti::Clock {
+  uint32_t ms = 5000;
+  zeti::DateTime now{18, 12, 2026, 10, 0, 0};
+  uint32_t milliseconds() override { return ms; }
+  zeti::DateTime local_time() override { return now; }
+};
+
+struct ClockRig : ::testing::Test {
+  zeti_test::TempDir home;
+  zeti_test::RecordingMainWindow window;
+  FakeClock clock;
+  zeti::Zeti z;
+  void SetUp() override {
+    z.window = &window;
+    z.clock = &clock;
+    zeti::StartOptions o;
+    o.home = home.path();
+    o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
+    o.font_dir = ZETI_BUILD_DIR "/fonts";
+    ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
+  }
+  void TearDown() override { zeti::zeti_stop(z); }
+  // Ticks of 42 ms; the local time moves on with the timer.
+  void run(int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      clock.ms += 42;
+      zeti::zeti_tick(z);
+    }
+  }
+};
+
+TEST_F(ClockRig, TheClockFollowsTheTimerAndShowsDateAndTime) {
+  run(1);  // the clock is taken; its first second counts at the next tick
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Time), "");
+  run(1);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Date), "18.12.2026");
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Time), "10:00:01");
+  clock.now.second = 2;  // the system agrees with the timer
+  run(24);               // 1008 ms
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Time), "10:00:02");
+}
+
+TEST_F(ClockRig, AChangedSystemTimeIsTakenAgain) {
+  run(1);
+  clock.now = {18, 12, 2026, 12, 30, 0};  // the user set the clock
+  run(25);  // past the next second: the drift is seen, the clock taken again
+  run(25);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Time).substr(0, 5), "12:30");
+}
+
+}  // namespace
