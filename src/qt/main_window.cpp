@@ -116,6 +116,7 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
         if (!stopped_) zeti::zeti_command(*zeti_, command);
       });
   }
+  dialogs_->set_pictures(&zeti_->resources);
   if (!zeti::zeti_start(*zeti_, options)) {
     message = zeti_->message;
     return false;

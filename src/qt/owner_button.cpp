@@ -7,6 +7,7 @@
 #include "decoder/glyph_tables.h"
 #include "platform/dialog_host.h"
 #include "qt_text.h"
+#include "resource_bitmap.h"
 #include "ui/button_face.h"
 #include "ui/ui_palette.h"
 
@@ -65,15 +66,37 @@ void OwnerButton::paintEvent(QPaintEvent*) {
     case zeti::ButtonFaceKind::GlyphText: {
       const bool sunken = face.sunken || pressed;
       if (sunken) p.fillRect(r, QColor(255, 255, 255));
-      p.setPen(Qt::black);
-      p.drawText(r, Qt::AlignCenter,
-                 glyph_text(face.kind == zeti::ButtonFaceKind::SingleGlyph
-                                ? std::vector<zeti::GlyphCode>{face.glyph}
-                                : face.glyphs));
+      const std::vector<zeti::GlyphCode> glyphs = face.kind == zeti::ButtonFaceKind::SingleGlyph
+                                                      ? std::vector<zeti::GlyphCode>{face.glyph}
+                                                      : face.glyphs;
+      if (atlas_ && !atlas_->isNull()) {
+        // The glyphs side by side, centred in the button.
+        const int g = kAtlasGlyph, width = g * static_cast<int>(glyphs.size());
+        int x = (r.width() - width) / 2 + 1, y = (r.height() - g) / 2 + 1;
+        for (zeti::GlyphCode glyph : glyphs) {
+          if (glyph < 640)
+            p.drawImage(QPoint(x, y), *atlas_, QRect(glyph % 32 * g, glyph / 32 * g, g, g));
+          x += g;
+        }
+      } else {
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignCenter, glyph_text(glyphs));
+      }
       draw_frame(p, r, sunken);
       break;
     }
-    case zeti::ButtonFaceKind::Bitmap: draw_frame(p, r, pressed); break;
+    case zeti::ButtonFaceKind::Bitmap: {
+      // Column 1 while checked, row 0 while disabled; one pixel further while pressed.
+      const bool down = isDown();
+      if (framed_) draw_frame(p, r, down);
+      if (!grid_.isNull()) {
+        const int w = grid_.width() / 2, h = grid_.height() / 2;
+        const QRect part((style_ & zeti::kCheckedBit) ? w : 0, isEnabled() ? h : 0, w, h);
+        const int inset = framed_ ? 1 : 0;
+        p.drawImage(QPoint(inset + (down ? 1 : 0), inset + (down ? 1 : 0)), grid_, part);
+      }
+      return;  // the image shows the disabled state itself
+    }
     case zeti::ButtonFaceKind::PlainText:
     case zeti::ButtonFaceKind::ColouredText: {
       if (face.bg != zeti::kUiGrey) p.fillRect(r, palette_colour(face.bg));

@@ -2,6 +2,7 @@
 // coloured text, frame, glyphs as text) instead of a standard button.
 #pragma once
 
+#include <QImage>
 #include <QPushButton>
 #include <cstdint>
 
@@ -21,6 +22,14 @@ class OwnerButton final : public QPushButton {
     update();
   }
   const std::string& caption_bytes() const { return caption_; }
+  // The 2 x 2 grid of images of a bitmap button ("B|"); framed unless it is a lamp.
+  // Glyph captions ("C|", "e|n", "E|n") are drawn from this atlas when it is set.
+  void set_glyph_atlas(const QImage* atlas) { atlas_ = atlas; }
+  void set_bitmap(const QImage& grid, bool framed) {
+    grid_ = grid;
+    framed_ = framed;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -28,6 +37,9 @@ class OwnerButton final : public QPushButton {
  private:
   uint32_t style_;
   std::string caption_;
+  QImage grid_;
+  const QImage* atlas_ = nullptr;
+  bool framed_ = true;
 };
 
 }  // namespace zeti_qt

@@ -17,6 +17,8 @@
 
 #include "owner_button.h"
 #include "qt_text.h"
+#include "resource_bitmap.h"
+#include "ui/button_face.h"
 
 namespace zeti_qt {
 
@@ -99,8 +101,9 @@ class ClickFilter final : public QObject {
 }  // namespace
 
 QtDialog::QtDialog(QWidget* owner, const zeti::DialogTemplate& dlg, int number,
-                   zeti::DialogProc proc, bool modal)
+                   zeti::DialogProc proc, bool modal, const zeti::ResourceFile* pictures)
     : dialog_(new TemplateDialog(owner, this)),
+      pictures_(pictures),
       number_(number),
       proc_(std::move(proc)),
       modal_(modal) {
@@ -171,6 +174,13 @@ QWidget* QtDialog::make_widget(Item& item) {
         case kBsOwnerDraw: {
           auto* b = new OwnerButton(parent, s.style);
           b->set_caption_bytes(s.text);
+          if (pictures_) {
+            if (atlas_.isNull()) atlas_ = glyph_atlas(*pictures_);
+            b->set_glyph_atlas(&atlas_);
+            const int picture = zeti::button_bitmap_for_item(s.id);
+            b->set_bitmap(resource_bitmap(*pictures_, picture),
+                          zeti::button_bitmap_has_frame(s.id));
+          }
           return b;
         }
         default: {

@@ -4,9 +4,11 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QImage>
 #include <map>
 
 #include "download/dialog_template.h"
+#include "download/resource_file.h"
 #include "platform/dialog_host.h"
 
 namespace zeti_qt {
@@ -14,8 +16,9 @@ namespace zeti_qt {
 class QtDialog final : public QObject, public zeti::Dialog {
   Q_OBJECT
  public:
+  // `pictures`: the resources the bitmaps of bitmap buttons come from (may be null).
   QtDialog(QWidget* owner, const zeti::DialogTemplate& dlg, int number, zeti::DialogProc proc,
-           bool modal);
+           bool modal, const zeti::ResourceFile* pictures = nullptr);
   ~QtDialog() override;
 
   QDialog* widget() { return dialog_; }
@@ -81,6 +84,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
   void connect_events(Item& item);
 
   QDialog* dialog_;
+  const zeti::ResourceFile* pictures_;
+  QImage atlas_;  // the glyph atlas for glyph captions, made when a button needs it
   int number_;
   zeti::DialogProc proc_;
   bool modal_;

@@ -15,7 +15,7 @@ QtDialogHost::QtDialogHost(QWidget* owner, std::function<void(int)> post)
 QtDialogHost::~QtDialogHost() = default;
 
 int QtDialogHost::run_modal(const zeti::DialogTemplate& dlg, int number, zeti::DialogProc proc) {
-  QtDialog dialog(owner_, dlg, number, std::move(proc), true);
+  QtDialog dialog(owner_, dlg, number, std::move(proc), true, pictures_);
   modal_.push_back(&dialog);
   dialog.start();
   if (!dialog.ended()) dialog.widget()->exec();
@@ -25,7 +25,7 @@ int QtDialogHost::run_modal(const zeti::DialogTemplate& dlg, int number, zeti::D
 
 zeti::Dialog* QtDialogHost::create_modeless(const zeti::DialogTemplate& dlg, int number,
                                             zeti::DialogProc proc) {
-  auto dialog = std::make_unique<QtDialog>(owner_, dlg, number, std::move(proc), false);
+  auto dialog = std::make_unique<QtDialog>(owner_, dlg, number, std::move(proc), false, pictures_);
   QtDialog* d = dialog.get();
   modeless_.push_back(std::move(dialog));
   d->start();

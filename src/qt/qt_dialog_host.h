@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "download/dialog_template.h"
+#include "download/resource_file.h"
 #include "platform/dialog_host.h"
 
 namespace zeti_qt {
@@ -31,12 +32,15 @@ class QtDialogHost final : public zeti::DialogHost {
                   zeti::MessageBoxStyle style) override;
   void post_command(int command) override;
 
+  // The resources the bitmap buttons' pictures come from.
+  void set_pictures(const zeti::ResourceFile* pictures) { pictures_ = pictures; }
   // The dialogs open now (for the front end's tests).
   std::vector<QtDialog*> open_dialogs() const;
 
  private:
   QWidget* owner_;
   std::function<void(int)> post_;
+  const zeti::ResourceFile* pictures_ = nullptr;
   std::vector<std::unique_ptr<QtDialog>> modeless_;
   std::vector<QtDialog*> modal_;
 };

@@ -32,7 +32,8 @@ ToolWindow::ToolWindow(zeti::Zeti& z, zeti::ToolWindowKind kind, QWidget* dock_p
   if (!load_template(z.resources, zeti::tool_template(kind, floating_), dlg)) return;
   dialog_ = std::make_unique<QtDialog>(
       floating_ ? nullptr : dock_parent, dlg, zeti::tool_template(kind, floating_),
-      [this](zeti::Dialog& d, const zeti::DialogEvent& e) { return procedure(d, e); }, false);
+      [this](zeti::Dialog& d, const zeti::DialogEvent& e) { return procedure(d, e); }, false,
+      &z.resources);
   QWidget* w = dialog_->widget();
   if (floating_) {
     w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
