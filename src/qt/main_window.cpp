@@ -22,8 +22,11 @@ namespace {
 constexpr int kTickMs = 42;
 
 // The keyboard's present state, for the key mapping's resynchronisation.
+// The held modifiers come from the window system. Qt has no query for the lock keys,
+// so their states are the ones the window saw last (each press toggles).
 class QtKeyStates final : public zeti::KeyStates {
  public:
+  QtKeyStates(bool caps, bool num) : caps_(caps), num_(num) {}
   bool key_down(int vk) const override {
     const Qt::KeyboardModifiers m = QApplication::queryKeyboardModifiers();
     if (vk == 16) return m & Qt::ShiftModifier;
@@ -31,7 +34,10 @@ class QtKeyStates final : public zeti::KeyStates {
     if (vk == 18) return m & Qt::AltModifier;
     return false;
   }
-  bool key_toggled(int) const override { return false; }  // not readable through Qt
+  bool key_toggled(int vk) const override { return vk == 20 ? caps_ : vk == 144 ? num_ : false; }
+
+ private:
+  bool caps_, num_;
 };
 
 // The client area: the page window and the docked tool windows are placed by hand
@@ -187,7 +193,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !stopped_)
-    zeti::zeti_focus_changed(*zeti_, isActiveWindow(), QtKeyStates());
+    zeti::zeti_focus_changed(*zeti_, isActiveWindow(), QtKeyStates(caps_lock_, num_lock_));
   QMainWindow::changeEvent(event);
 }
 
@@ -195,8 +201,19 @@ void MainWindow::changeEvent(QEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !stopped_) {
     QWidget* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window() == this && !QApplication::activePopupWidget()) {
-      auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+      if (key->key() == Qt::Key_CapsLock) caps_lock_ = !caps_lock_;
+      if (key->key() == Qt::Key_NumLock) num_lock_ = !num_lock_;
+    }
+    // While a menu is open every key goes to it; afterwards the mapping takes the
+    // modifier and lock states anew.
+    const bool menu_open = QApplication::activePopupWidget() != nullptr;
+    if (menu_open != menu_suspended_) {
+      menu_suspended_ = menu_open;
+      zeti::zeti_focus_changed(*zeti_, !menu_open, QtKeyStates(caps_lock_, num_lock_));
+    }
+    if (w && w->window() == this && !menu_open) {
       const TranslatedKey t = translate_key(*key, event->type() == QEvent::KeyRelease);
       if (t.virtual_key && zeti::zeti_key(*zeti_, t.virtual_key, t.key_data)) return true;
     }

@@ -90,7 +90,10 @@ class MainWindow final : public QMainWindow,
   bool image_stale_ = true;  // the pixel rows changed since image_ was composed
   WindowOptions options_;
   bool stopped_ = false;
-  bool closing_ = false;  // the window closes once the hang-up has ended
+  bool closing_ = false;
+  bool caps_lock_ = false, num_lock_ = false;  // as last seen: Qt cannot ask
+  bool menu_suspended_ =
+      false;  // the key mapping waits for a menu  // the window closes once the hang-up has ended
   int exit_code_ = 0;
 };
 
