@@ -133,8 +133,8 @@ void render_cell(PageRenderer& r, int column, int row, PageCell& cell, bool defe
     const uint8_t list = inverted ? cell.bg : cell.fg;
     map[0] = map_colours(r, cell, &list, 1, inverted ? cell.fg : cell.bg, true, map + 1);
   }
-  if (depth == 2)
-    for (int k = 2; k < 16; ++k) map[k] = map[k & 1];
+  // Two-colour images (font glyphs, two-colour and undefined DRCS) hold classes 0 and
+  // 1 only: map[2..15] is never read for them.
   cell.flags = static_cast<uint8_t>((cell.flags & ~kFlagDrcs4) | (depth == 4 ? kFlagDrcs4 : 0));
 
   // The cached image is drawn in place; lining works on a copy.
