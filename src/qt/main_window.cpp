@@ -131,6 +131,10 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
   const zeti::DockLayout bands = zeti::dock_tool_windows(zeti_->tools.settings, 10000, 10000);
   client_->setMinimumSize(options.width + 10000 - bands.page.cx,
                           options.height + 10000 - bands.page.cy);
+  // The stored rectangle of the main window (section WINDOW).
+  const int16_t* r = zeti_->window_settings.rect;
+  if (r[2] > r[0] && r[3] > r[1]) setGeometry(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+  geometry_known_ = true;
   image_stale_ = true;
   timer_.start(kTickMs);
   return true;
@@ -191,7 +195,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  remember_geometry();
+  QMainWindow::moveEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  remember_geometry();
+  QMainWindow::resizeEvent(event);
+}
+
+// Every move and size of the main window is kept in section WINDOW; while maximised
+// the 1:1 command has no room to work and is greyed.
+void MainWindow::remember_geometry() {
+  if (!geometry_known_ || stopped_) return;
+  menu_enable(20059, !isMaximized());
+  if (isMaximized() || isMinimized()) return;
+  const QRect g = geometry();
+  int16_t* r = zeti_->window_settings.rect;
+  r[0] = static_cast<int16_t>(g.left());
+  r[1] = static_cast<int16_t>(g.top());
+  r[2] = static_cast<int16_t>(g.left() + g.width());
+  r[3] = static_cast<int16_t>(g.top() + g.height());
+}
+
 void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) remember_geometry();
   if (event->type() == QEvent::ActivationChange && !stopped_)
     zeti::zeti_focus_changed(*zeti_, isActiveWindow(), QtKeyStates(caps_lock_, num_lock_));
   QMainWindow::changeEvent(event);

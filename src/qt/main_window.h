@@ -66,9 +66,12 @@ class MainWindow final : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void tick();
+  void remember_geometry();
   void stop();
   bool write_snapshot();
   // Lays the tool windows and the page window out in the client area.
@@ -90,10 +93,10 @@ class MainWindow final : public QMainWindow,
   bool image_stale_ = true;  // the pixel rows changed since image_ was composed
   WindowOptions options_;
   bool stopped_ = false;
-  bool closing_ = false;
+  bool closing_ = false;                       // the window closes once the hang-up has ended
+  bool geometry_known_ = false;                // the stored rectangle was applied
   bool caps_lock_ = false, num_lock_ = false;  // as last seen: Qt cannot ask
-  bool menu_suspended_ =
-      false;  // the key mapping waits for a menu  // the window closes once the hang-up has ended
+  bool menu_suspended_ = false;                // the key mapping waits for a menu
   int exit_code_ = 0;
 };
 

@@ -188,6 +188,27 @@ TEST(ProgramSmoke, ASessionWithTheKeyboardAgainstALoopbackCentre) {
   app().processEvents();
 }
 
+TEST(ProgramSmoke, TheWindowComesBackWhereItWas) {
+  zeti_test::TempDir home;
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), "[WINDOW]\r\nRECT=100,80,800,600\r\n"));
+  {
+    zeti_qt::MainWindow window;
+    std::string message;
+    ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
+    window.show();
+    app().processEvents();
+    EXPECT_EQ(window.geometry().left(), 100);
+    EXPECT_EQ(window.geometry().width(), 700);
+    window.resize(720, 540);
+    app().processEvents();
+    window.close();
+    app().processEvents();
+  }
+  const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
+  EXPECT_NE(ini.find("[WINDOW]\r\nRECT=100,80,820,620\r\n"), std::string::npos)
+      << ini.substr(0, 60);
+}
+
 TEST(ProgramSmoke, ToolWindowsDockAroundThePage) {
   app();
   zeti_test::TempDir home;

@@ -7,6 +7,7 @@
 namespace zeti {
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
+  window_settings_register(registry, *owners.window);
   decoder_settings_register(registry, *owners.display_options, *owners.font_size, owners.fonts);
   transport_settings_register(registry, *owners.transport);
   settings_register(registry, modem_settings_table(owners.session->modem));

@@ -3,6 +3,7 @@
 // new section shows up in both at once.
 #pragma once
 
+#include "app/window_settings.h"
 #include "config/settings_registry.h"
 #include "decoder/decoder.h"
 #include "display/display_settings.h"
@@ -21,6 +22,8 @@ struct SectionOwners {
   SectionOwners(const SectionOwners&) = delete;
   SectionOwners& operator=(const SectionOwners&) = delete;
 
+  WindowSettings default_window;
+  WindowSettings* window = &default_window;  // WINDOW
   DisplayOptions default_display;
   FontSizeSetting default_font_size;
   TransportSettings default_transport;

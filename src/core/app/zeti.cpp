@@ -89,6 +89,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
     return false;
   }
   // The settings: every module's section, read into the records the program runs on.
+  z.owners.window = &z.window_settings;
   z.owners.display_options = &z.decoder->options;
   z.owners.fonts = &z.renderer.fonts;
   z.owners.transport = &z.transport.settings;

@@ -95,6 +95,7 @@ struct Zeti {
   SettingsRegistry registry;
   SectionOwners owners;
   std::string settings_path;
+  WindowSettings window_settings;  // the main window's rectangle
   std::unique_ptr<Decoder> decoder = std::make_unique<Decoder>();
   PageRenderer renderer;
   Transport transport;
