@@ -13,6 +13,7 @@
 #include "qt_keys.h"
 #include "qt_text.h"
 #include "tool_window.h"
+#include "toolkit_style.h"
 #include "ui/dialog_helpers.h"
 
 namespace zeti_qt {
@@ -127,6 +128,7 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
     message = zeti_->message;
     return false;
   }
+  QApplication::setStyle(new ToolkitStyle(zeti_->resources));
   // The first size: the page window at the given size, the docked bands around it.
   const zeti::DockLayout bands = zeti::dock_tool_windows(zeti_->tools.settings, 10000, 10000);
   client_->setMinimumSize(options.width + 10000 - bands.page.cx,

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "owner_button.h"
 #include "qt_text.h"
 #include "resource_bitmap.h"
+#include "toolkit_style.h"
 #include "ui/button_face.h"
 
 namespace zeti_qt {
@@ -82,6 +84,27 @@ QString static_text(std::string_view text) {
   }
   return out;
 }
+
+// Buttons 1 and 2 ("Ok!", "Abbruch") carry the toolkit's mark five pixels from the left.
+class MarkButton final : public QPushButton {
+ public:
+  MarkButton(const QString& text, QWidget* parent, int item)
+      : QPushButton(text, parent), item_(item) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPushButton::paintEvent(e);
+    const auto* toolkit = dynamic_cast<const ToolkitStyle*>(style());
+    if (!toolkit) return;
+    const QImage mark = toolkit->button_mark(item_, hasFocus(), isEnabled());
+    if (mark.isNull()) return;
+    QPainter p(this);
+    p.drawImage(QPoint(5, (height() - mark.height()) / 2), mark);
+  }
+
+ private:
+  int item_;
+};
 
 // Clicks on static value fields reach the procedure as commands.
 class ClickFilter final : public QObject {
@@ -184,7 +207,8 @@ QWidget* QtDialog::make_widget(Item& item) {
           return b;
         }
         default: {
-          auto* b = new QPushButton(from_cp1252(s.text), parent);
+          auto* b = s.id == 1 || s.id == 2 ? new MarkButton(from_cp1252(s.text), parent, s.id)
+                                           : new QPushButton(from_cp1252(s.text), parent);
           if ((s.style & kBsTypeMask) == kBsDefPush) b->setDefault(true);
           return b;
         }
