@@ -79,6 +79,9 @@ TEST_F(TcpSession, DialsShowsPagesNavigatesAndHangsUp) {
   key(113);  // F2: dial
   ASSERT_TRUE(run_until([&] { return z.shell.online && row0(z) == "Startseite"; }))
       << "online " << z.shell.online << ", row 0 \"" << row0(z) << "\"";
+  zeti::zeti_command(z, 12213);  // the online-time field clicked
+  EXPECT_EQ(window.messages.back().rfind("Seit ", 0), 0u) << window.messages.back();
+  EXPECT_NE(window.messages.back().find(" ONLINE"), std::string::npos);
   key(120);  // F9: INI
   key('1');
   key(121);  // F10: TER

@@ -1,5 +1,6 @@
 // The menu commands the shell carries out itself or hands to their module.
 #include "app/zeti.h"
+#include "calendar/date_time.h"
 #include "decoder/page_ops.h"
 #include "display/page_layout.h"
 #include "session/access_dialogs.h"
@@ -116,6 +117,17 @@ void zeti_command(Zeti& z, int command) {
         z.transport.settings.line.driver = kDriverTcp;
         modem_tcp_preset(z.session.modem);
         line_start(z);
+      }
+      break;
+    case 12213:  // the online-time field clicked
+      if (z.window) {
+        if (z.shell.online) {
+          const DateTime start = datetime_from_timestamp(z.shell.connection_start);
+          z.window->status_text(StatusField::Message, "Seit " + format_date(start) + " " +
+                                                          format_time(start) + " ONLINE");
+        } else {
+          z.window->status_text(StatusField::Message, "OFFLINE");
+        }
       }
       break;
     case 20076:

@@ -29,6 +29,7 @@ bool working(int command) {
 void online_transition(Zeti& z) {
   Shell& s = z.shell;
   s.online = true;
+  s.connection_start = s.seconds_clock;
   if (z.window) {
     z.window->status_text(StatusField::Message, "ONLINE");
     z.window->menu_enable(20013, false);
@@ -95,6 +96,10 @@ void second_tick(Zeti& z) {
   const DateTime clock = datetime_from_timestamp(z.shell.seconds_clock);
   z.window->status_text(StatusField::Date, format_date(clock));
   z.window->status_text(StatusField::Time, format_time(clock));
+  if (z.shell.online)  // the time since the connection began, as hours, minutes, seconds
+    z.window->status_text(
+        StatusField::OnlineTime,
+        format_time(datetime_from_timestamp(z.shell.seconds_clock - z.shell.connection_start)));
 }
 
 void rate_tick(Zeti& z) {

@@ -48,8 +48,9 @@ struct Shell {
   // The seconds clock: set from the local date and time at the first tick (and after
   // a change of the system time), then advanced by the timer.
   uint32_t seconds_clock = 0;
-  uint32_t clock_base = 0;   // 0: the clock is to be taken again
-  uint32_t last_second = 0;  // timer time (ms) up to which seconds were counted
+  uint32_t connection_start = 0;  // the seconds clock at the online transition
+  uint32_t clock_base = 0;        // 0: the clock is to be taken again
+  uint32_t last_second = 0;       // timer time (ms) up to which seconds were counted
   // Characters per second, from the received byte counts of the last four rate ticks.
   uint32_t rate_samples[3] = {0, 0, 0};
   uint32_t rate_time = 0;
