@@ -28,6 +28,8 @@ struct RecordingMainWindow final : zeti::MainWindowPort {
   }
   void resize_page_window(int width, int height) override { page_size = {width, height}; }
   void close() override { closed = true; }
+  std::map<int, bool> lamps;  // lamp items 12204-12209
+  void status_lamp(int item, bool lit) override { lamps[item] = lit; }
   std::string texts_of(zeti::StatusField field) const {
     auto it = fields.find(field);
     return it == fields.end() ? std::string() : it->second;

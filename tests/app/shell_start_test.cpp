@@ -1,0 +1,55 @@
+// Start-up as the shell does it: the settings read before the page and the line are
+// set up, the modem initialised, the initial menu states; then the online and offline
+// transitions of a played recording with their menu states and the DCD lamp.
+#include <gtest/gtest.h>
+
+#include "app/zeti.h"
+#include "support/recording_main_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ShellStart, SettingsFirstThenLineThenMenuAndTheTransitionsOfARecording) {
+  zeti_test::TempDir home;
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"),
+                                    "[DECODER]\r\nOPTIMIZE=0\r\n\r\n[LAYER1]\r\nDRIVER=NONE\r\n"));
+  zeti_test::RecordingMainWindow window;
+  zeti::Zeti z;
+  z.window = &window;
+  zeti::StartOptions o;
+  o.home = home.path();
+  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
+  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
+  ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
+
+  EXPECT_EQ(z.decoder->options.optimize, 0) << "the settings were read first";
+  EXPECT_FALSE(window.checked[20046]) << "the optimisation item follows the setting";
+  ASSERT_FALSE(window.messages.empty());
+  EXPECT_EQ(window.messages.front(), "Modem Init");
+  EXPECT_TRUE(window.checked[20004]) << "attribute display on";
+  EXPECT_FALSE(window.enabled[20033]) << "Login greyed";
+  EXPECT_TRUE(z.decoder->started);
+
+  // The recording counts as an online line while it lasts.
+  for (int i = 0; i < 5 && !z.shell.online; ++i) zeti::zeti_tick(z);
+  ASSERT_TRUE(z.shell.online);
+  EXPECT_EQ(window.messages.back(), "ONLINE");
+  EXPECT_FALSE(window.enabled[20013]) << "no dial while online";
+  EXPECT_TRUE(window.enabled[20016]);
+  EXPECT_TRUE(window.lamps[12205]) << "the DCD lamp";
+  for (int i = 0; i < 20000 && !z.shell.played_out; ++i) zeti::zeti_tick(z);
+  ASSERT_TRUE(z.shell.played_out);
+  EXPECT_EQ(window.messages.back(), "OFFLINE");
+  EXPECT_TRUE(window.enabled[20013]);
+  EXPECT_FALSE(window.enabled[20016]);
+  EXPECT_FALSE(window.lamps[12205]);
+
+  // A played recording never ends up as the line of the settings file.
+  ASSERT_TRUE(zeti::zeti_stop(z));
+  const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
+  EXPECT_NE(ini.find("DRIVER=NONE"), std::string::npos);
+  EXPECT_NE(ini.find("OPTIMIZE=0"), std::string::npos);
+}
+
+}  // namespace
