@@ -85,6 +85,69 @@ QString static_text(std::string_view text) {
   return out;
 }
 
+void frame_3d(QPainter& p, const QRect& r, bool sunken) {
+  const QColor light(255, 255, 255), dark(128, 128, 128);
+  p.setPen(sunken ? dark : light);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(sunken ? light : dark);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
+// Group boxes: an etched frame (raised, and a sunken one inside) around the box, and a
+// raised grey caption bar 16 pixels high across its top when it has a caption.
+class ToolkitGroupBox final : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    frame_3d(p, r, false);
+    frame_3d(p, r.adjusted(1, 1, -1, -1), true);
+    if (title().isEmpty()) return;
+    const QRect bar(2, 2, width() - 4, 16);
+    p.fillRect(bar, QColor(160, 160, 160));
+    frame_3d(p, bar.adjusted(0, 0, -1, -1), false);
+    p.setPen(Qt::black);
+    p.drawText(bar.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title());
+  }
+};
+
+// Static texts: with an item number a value field (sunken, light background, the text
+// two pixels inside), without one plain black text on the grey. Lines at "\n" are
+// spread evenly over the height.
+class ToolkitStatic final : public QLabel {
+ public:
+  ToolkitStatic(const QString& text, QWidget* parent, bool value_field, Qt::Alignment align)
+      : QLabel(text, parent), value_field_(value_field), align_(align) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QRect r = rect();
+    if (value_field_) {
+      p.fillRect(r, QColor(240, 240, 240));
+      frame_3d(p, r.adjusted(0, 0, -1, -1), true);
+      r = r.adjusted(2, 1, -2, -1);
+    }
+    p.setPen(Qt::black);
+    const QStringList lines = text().split('\n');
+    const int step = lines.size() > 1 ? r.height() / static_cast<int>(lines.size()) : r.height();
+    for (int i = 0; i < lines.size(); ++i) {
+      const QRect line(r.left(), r.top() + i * step, r.width(),
+                       lines.size() > 1 ? step : r.height());
+      p.drawText(line, align_ | (value_field_ ? Qt::AlignVCenter : Qt::AlignTop), lines[i]);
+    }
+  }
+
+ private:
+  bool value_field_;
+  Qt::Alignment align_;
+};
+
 // Buttons 1 and 2 ("Ok!", "Abbruch") carry the toolkit's mark five pixels from the left.
 class MarkButton final : public QPushButton {
  public:
@@ -193,7 +256,7 @@ QWidget* QtDialog::make_widget(Item& item) {
           b->setAutoExclusive(false);
           return b;
         }
-        case kBsGroupBox: return new QGroupBox(static_text(s.text), parent);
+        case kBsGroupBox: return new ToolkitGroupBox(static_text(s.text), parent);
         case kBsOwnerDraw: {
           auto* b = new OwnerButton(parent, s.style);
           b->set_caption_bytes(s.text);
@@ -225,12 +288,15 @@ QWidget* QtDialog::make_widget(Item& item) {
         return e;
       }
     case zeti::kClassStatic: {
-      auto* l = new QLabel(static_text(s.text), parent);
       const uint32_t kind = s.style & kSsTypeMask;
-      l->setAlignment(kind == kSsCenter  ? Qt::AlignHCenter | Qt::AlignTop
-                      : kind == kSsRight ? Qt::AlignRight | Qt::AlignTop
-                                         : Qt::AlignLeft | Qt::AlignTop);
-      if (kind > kSsRight) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      if (kind <= kSsRight) {
+        const Qt::Alignment align = kind == kSsCenter  ? Qt::AlignHCenter
+                                    : kind == kSsRight ? Qt::AlignRight
+                                                       : Qt::AlignLeft;
+        return new ToolkitStatic(static_text(s.text), parent, s.id != zeti::kNoItemId, align);
+      }
+      auto* l = new QLabel(static_text(s.text), parent);  // icons, rectangles, frames
+      l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       return l;
     }
     case zeti::kClassListBox: {
