@@ -10,6 +10,7 @@
 
 #include "main_window.h"
 #include "platform/home.h"
+#include "platform/home_defaults.h"
 #include "qt_text.h"
 
 namespace {
@@ -79,12 +80,19 @@ int main(int argc, char** argv) {
   zeti::StartOptions options;
   options.home = home->dir;
   options.resource_file = data + "/ZETI.RES";
-  options.font_dir = first_existing({home->dir + "/FONTS/CPT12X10.FNT",
-                                     data + "/FONTS/CPT12X10.FNT", data + "/fonts/CPT12X10.FNT"});
+  // The installed fonts (or those of the build tree) and the demo recording.
+  std::string fonts = first_existing({data + "/FONTS/CPT12X10.FNT", data + "/fonts/CPT12X10.FNT"});
+  fonts = fonts.substr(0, fonts.rfind('/'));
+  const std::string demo_file = first_existing(
+      {data + "/demo/ZETI0001.LOG", std::string(ZETI_BUILD_DIR) + "/demo/ZETI0001.LOG"});
+  // A new home gets them too: the fonts under FONTS/, the demo as ZETI0001.LOG.
+  if (zeti::home_ensure(*home) && !zeti::home_install_defaults(home->dir, fonts, demo_file))
+    std::fprintf(stderr, "zeti: nicht alle Vorgaben konnten nach %s kopiert werden\n",
+                 home->dir.c_str());
+  options.font_dir = first_existing({home->dir + "/FONTS/CPT12X10.FNT", fonts + "/CPT12X10.FNT"});
   options.font_dir = options.font_dir.substr(0, options.font_dir.rfind('/'));
   if (demo) {
-    play = first_existing(
-        {data + "/demo/ZETI0001.LOG", std::string(ZETI_BUILD_DIR) + "/demo/ZETI0001.LOG"});
+    play = demo_file;
     step = snapshot.empty();  // page by page on screen; straight through for a snapshot
   }
   options.play = play;
