@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d->options.attributes = data[0] & 1;
   d->options.optimize = (data[0] >> 1) & 1;
   d->options.concealed = (data[0] >> 2) & 1;
+  d->datexj = data[0] & 64;
+  if (data[0] & 32) zeti::set_terminal_mode(*d, zeti::TerminalMode::Vt100);
   if (data[0] & 8) {
     for (auto& unit : d->units) unit = {begin_swallowing, nullptr};
   }
@@ -40,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       zeti::decode_byte(*d, data[i]);
     if (i % 97 == 0) zeti::blink_tick(*d);
+    // The shell switches the terminal mode between two bytes when the decoder asks.
+    if (d->requested_mode != d->terminal_mode) zeti::set_terminal_mode(*d, d->requested_mode);
   }
   zeti::redraw_all(*d, false);
   for (int row = 0; row < zeti::kRowSlots; ++row) {

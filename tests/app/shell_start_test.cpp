@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/zeti.h"
+#include "decoder/page_ops.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
 
@@ -50,6 +51,42 @@ TEST(ShellStart, SettingsFirstThenLineThenMenuAndTheTransitionsOfARecording) {
   const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
   EXPECT_NE(ini.find("DRIVER=NONE"), std::string::npos);
   EXPECT_NE(ini.find("OPTIMIZE=0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellStart, ATerminalModeRequestIsAppliedAtTheEndOfTheSameTick) {
+  zeti_test::TempDir home;
+  // CEPT asks for VT100 (ESC % D ~ B @); the bytes after it are VT100 text.
+  ASSERT_TRUE(zeti_test::write_file(home.file("switch.log"),
+                                    "\x0c"
+                                    "CEPT\x1b%D~B@"
+                                    "\x1b[2;1H"
+                                    "VT100"));
+  zeti_test::RecordingMainWindow window;
+  zeti::Zeti z;
+  z.window = &window;
+  zeti::StartOptions o;
+  o.home = home.path();
+  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
+  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  o.play = home.file("switch.log");
+  ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
+  int ticks = 0;
+  while (z.decoder->requested_mode == zeti::TerminalMode::Cept && ticks < 100) {
+    zeti::zeti_tick(z);
+    ++ticks;
+    if (z.decoder->requested_mode != z.decoder->terminal_mode) FAIL() << "not switched in the tick";
+  }
+  EXPECT_EQ(z.decoder->terminal_mode, zeti::TerminalMode::Vt100);
+  EXPECT_EQ(window.texts[20044], "&Terminal CEPT-1\tAlt+T");
+  for (int i = 0; i < 20; ++i) zeti::zeti_tick(z);
+  EXPECT_EQ(z.decoder->page.format.last_column, 79);
+  std::string row1 = zeti::read_text(*z.decoder, 0, 1, 5);
+  EXPECT_EQ(row1, "VT100");
+  zeti::zeti_stop(z);
 }
 
 }  // namespace

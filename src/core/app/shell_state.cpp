@@ -143,6 +143,18 @@ void clock_ticks(Zeti& z) {
   }
 }
 
+// At the end of the tick: the terminal mode the decoder asked for.
+void shell_terminal_mode(Zeti& z) {
+  Decoder& d = *z.decoder;
+  if (d.requested_mode == d.terminal_mode) return;
+  if (z.window)
+    z.window->menu_text(20044, d.requested_mode == TerminalMode::Vt100
+                                   ? "&Terminal CEPT-1\tAlt+T"
+                                   : "&Terminal VT100/ANSI\tAlt+T");
+  if (z.window) z.window->toolbar_check(20044, d.requested_mode == TerminalMode::Vt100);
+  set_terminal_mode(d, d.requested_mode);
+}
+
 void shell_ticks(Zeti& z) {
   Shell& s = z.shell;
   clock_ticks(z);
@@ -214,13 +226,17 @@ void shell_after_pump(Zeti& z, uint16_t changed) {
       z.window->status_text(StatusField::Message, text);
     z.session.result = 0;
   }
-  // The VT100 mode is not part of this build: a request for it is answered by staying
-  // in CEPT mode, so the line is not held back for ever.
+  // The VT100 mode's reports are answered by the session.
   Decoder& d = *z.decoder;
-  if (d.requested_mode != d.terminal_mode) {
-    d.requested_mode = d.terminal_mode;
-    if (z.window) z.window->status_text(StatusField::Message, "VT100/ANSI-Modus nicht verfügbar");
+  if (d.cursor_report_requested) {
+    d.cursor_report_requested = false;
+    z.session.answers.cursor_position_requested = true;
   }
+  if (d.third_report_requested) {
+    d.third_report_requested = false;
+    z.session.answers.third_report_requested = true;
+  }
+  d.datexj = z.transport.settings.line.datexj != 0;
 }
 
 const int kMenuCommands[] = {20001, 20002, 20003, 20004, 20007, 20008, 20009, 20010, 20013, 20014,

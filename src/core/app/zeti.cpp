@@ -43,6 +43,7 @@ void apply_play_options(Zeti& z) {
 
 void shell_set_initial_menu(Zeti& z);
 void shell_ticks(Zeti& z);
+void shell_terminal_mode(Zeti& z);
 void line_start(Zeti& z);
 
 void ShellMacroLine::send_text(std::string_view b, bool translate) {
@@ -133,6 +134,7 @@ void zeti_tick(Zeti& z) {
     z.shell.posted.pop_front();
     zeti_command(z, command);
   }
+  shell_terminal_mode(z);
 }
 
 bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data) {

@@ -104,6 +104,7 @@ struct ColourDefinition {
 struct CsiParameters {
   std::array<uint8_t, 16> values{};
   uint8_t index = 0;
+  uint16_t given = 0;  // bit i: parameter i had a digit (VT100 tells 0 from missing)
 };
 
 // A unit that another module receives after US 0x21, 0x29 or 0x3E. begin takes over
@@ -135,6 +136,13 @@ struct Decoder {
   TextCapture text_capture;
   uint16_t sub_count = 0;
   bool identification_requested = false;
+  // VT100 mode: the reports the session answers, the line feed that scrolls before the
+  // next character, and DATEXJ (the line leads to the videotex service), which allows
+  // the switch back to CEPT and picks the German national variant.
+  bool cursor_report_requested = false;
+  bool third_report_requested = false;
+  bool vt_pending_scroll = false;
+  bool datexj = true;
   bool started = false;
 
   CursorDisplay cursor;
@@ -163,6 +171,12 @@ inline void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
 }
 
 void decoder_reset(Decoder& d);
+// Switches the terminal mode (and the requested one) with its format, colours, national
+// variant, saved cursor and scroll area; the shell calls it when the requested mode
+// differs from the mode.
+void set_terminal_mode(Decoder& d, TerminalMode mode);
+// The VT100 national variant: German umlauts on [ \ ] { | } ~, or the plain ASCII signs.
+void set_vt100_national(Decoder& d, bool german);
 // A screen format with wrap on, applied at once (the 40 and 80 column commands).
 void set_screen_format(Decoder& d, ScreenFormatName format);
 void attribute_reset(Decoder& d);
@@ -177,5 +191,6 @@ void block_hook_discard(Decoder& d, uint8_t byte);
 void state_ground(Decoder& d, uint8_t byte);
 void state_unit_separator(Decoder& d, uint8_t byte);
 void state_us_wait(Decoder& d, uint8_t byte);
+void state_vt100_ground(Decoder& d, uint8_t byte);
 
 }  // namespace zeti

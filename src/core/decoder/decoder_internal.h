@@ -31,6 +31,9 @@ void palette_changed(Decoder& d);
 
 // Sequence states reached from the ground state.
 void state_escape(Decoder& d, uint8_t byte);
+void state_full_attribute(Decoder& d, uint8_t byte);
+// ESC [ parameters, in either mode; the final byte is a VT100 function.
+void state_vt100_csi(Decoder& d, uint8_t byte);
 void state_csi(Decoder& d, uint8_t byte);
 void state_drcs_header(Decoder& d, uint8_t byte);
 void state_drcs_pattern(Decoder& d, uint8_t byte);

@@ -86,6 +86,8 @@ void state_full_row(Decoder& d, uint8_t byte) {
   commit_row(d, row, d.options.optimize);
 }
 
+}  // namespace
+
 // ESC 0x23: 0x20 full screen, 0x21 full row.
 void state_full_attribute(Decoder& d, uint8_t byte) {
   if (byte == 0x20)
@@ -93,8 +95,10 @@ void state_full_attribute(Decoder& d, uint8_t byte) {
   else if (byte == 0x21)
     d.state = state_full_row;
   else
-    end_sequence(d);
+    d.state = state_ground;
 }
+
+namespace {
 
 // ESC 0x25 0x44 0x7E 0x42 0x40: the centre asks for the VT100 terminal mode.
 void state_terminal_switch(Decoder& d, uint8_t byte) {
@@ -105,22 +109,6 @@ void state_terminal_switch(Decoder& d, uint8_t byte) {
   }
   if (++d.switch_step == sizeof kSwitch) {
     d.requested_mode = TerminalMode::Vt100;
-    end_sequence(d);
-  }
-}
-
-// ESC [ in CEPT mode: the parameters of a VT100 control sequence, collected until
-// the final byte. The VT100 mode gives the finals their meaning; here the sequence
-// only ends.
-void state_vt100_csi(Decoder& d, uint8_t byte) {
-  CsiParameters& p = d.csi;
-  if (byte >= 0x30 && byte <= 0x39) {
-    p.values[p.index] = static_cast<uint8_t>(p.values[p.index] * 10 + (byte - 0x30));
-  } else if (byte == 0x3B || byte == 0x3D || byte == 0x3F) {
-    if (byte != 0x3B) p.values[p.index] = byte;
-    if (p.index + 1u < p.values.size()) p.values[++p.index] = 0;
-  } else {
-    p = CsiParameters{};
     end_sequence(d);
   }
 }
@@ -221,6 +209,7 @@ void state_csi_parameters(Decoder& d, uint8_t byte) {
   CsiParameters& p = d.csi;
   if (byte >= 0x30 && byte <= 0x39) {
     p.values[p.index] = static_cast<uint8_t>(p.values[p.index] * 10 + (byte - 0x30));
+    p.given |= static_cast<uint16_t>(1u << p.index);
   } else if (byte == 0x3B) {
     if (p.index + 1u < p.values.size()) p.values[++p.index] = 0;
   } else {
@@ -269,6 +258,7 @@ void state_csi(Decoder& d, uint8_t byte) {
   if (byte >= 0x30 && byte <= 0x39) {
     d.csi = CsiParameters{};
     d.csi.values[0] = byte - 0x30;
+    d.csi.given = 1;
     d.state = state_csi_parameters;
   } else if (byte == 0x42) {  // stop conceal
     d.st.templ.flags &= ~kFlagConcealed;
