@@ -53,19 +53,14 @@ const char* result_message(uint8_t code) {
   }
 }
 
-// Every 10 of 24 tenths of a tick: the macro tick about ten times a second, and the
-// log-in watch while online and not logged in.
-void macro_and_login_ticks(Zeti& z) {
+// The log-in watch: the word at column 36 of row 0 turning into "L200".
+void login_watch(Zeti& z) {
   Shell& s = z.shell;
-  s.macro_accumulator -= 10;
-  if (s.macro_accumulator >= 0) return;
-  s.macro_accumulator += 24;
   if (s.online && !s.logged_in && read_word(*z.decoder, 36, 0) &&
       std::strcmp(reinterpret_cast<const char*>(z.decoder->word.data()), "L200") == 0) {
     s.logged_in = z.session.logged_in = true;
     if (z.window) z.window->menu_enable(20033, false);
   }
-  macro_tick(z.session);
 }
 
 }  // namespace
@@ -125,7 +120,7 @@ void clock_ticks(Zeti& z) {
       s.last_second += 1000;
       ++s.seconds_clock;
     }
-    second_tick(z);
+    s.messages.push_back(kMessageSecond);
   }
   if (--s.rate_counter < 0) {
     s.rate_counter = 5;  // every sixth tick
@@ -137,7 +132,7 @@ void clock_ticks(Zeti& z) {
       s.rate_samples[0] = s.rate_samples[1];
       s.rate_samples[1] = s.rate_samples[2];
       s.rate_samples[2] = count;
-      rate_tick(z);
+      s.messages.push_back(kMessageRate);
       s.rate_time = t;
     }
   }
@@ -155,16 +150,41 @@ void shell_terminal_mode(Zeti& z) {
   set_terminal_mode(d, d.requested_mode);
 }
 
+// The timer's counters post the derived ticks as private messages: once a second,
+// every sixth tick, on average every 2.4 ticks (the macro tick, and the log-in watch
+// while online and not logged in), every fourth tick (the blink tick).
 void shell_ticks(Zeti& z) {
   Shell& s = z.shell;
   clock_ticks(z);
-  if (--s.blink_counter < 0) {
-    s.blink_counter = 3;  // every fourth tick: 168 ms
-    blink_tick(*z.decoder);
+  s.macro_accumulator -= 10;
+  if (s.macro_accumulator < 0) {
+    s.macro_accumulator += 24;
+    if (s.online && !s.logged_in) s.messages.push_back(kMessageLoginWatch);
+    s.messages.push_back(kMessageMacro);
   }
-  macro_and_login_ticks(z);
+  if (--s.blink_counter < 0) {
+    s.blink_counter = 3;
+    s.messages.push_back(kMessageBlink);
+  }
   // The hang-up waits until the line is offline or 7.5 seconds have passed.
   if (s.hanging_up && (!s.online || s.ticks >= s.hang_up_deadline)) s.hanging_up = false;
+}
+
+// The posted messages, in the order they were posted, as the window's message loop
+// would deliver them after the timer callback.
+void shell_dispatch_messages(Zeti& z) {
+  while (!z.shell.messages.empty()) {
+    const int message = z.shell.messages.front();
+    z.shell.messages.pop_front();
+    switch (message) {
+      case kMessageMacro: macro_tick(z.session); break;
+      case kMessageLoginWatch: login_watch(z); break;
+      case kMessageBlink: blink_tick(*z.decoder); break;
+      case kMessageSecond: second_tick(z); break;
+      case kMessageRate: rate_tick(z); break;
+      default: break;
+    }
+  }
 }
 
 // The driver items are checked for the driver in use.

@@ -44,6 +44,7 @@ void apply_play_options(Zeti& z) {
 void shell_set_initial_menu(Zeti& z);
 void shell_ticks(Zeti& z);
 void shell_terminal_mode(Zeti& z);
+void shell_dispatch_messages(Zeti& z);
 void line_start(Zeti& z);
 
 void ShellMacroLine::send_text(std::string_view b, bool translate) {
@@ -128,13 +129,15 @@ void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
   shell_after_pump(z, pump_line(z.transport));
   shell_send_dial_text(z);
+  shell_terminal_mode(z);  // the end of the pump's work: the same tick
   shell_ticks(z);
+  // What the window's message loop does after the timer callback.
+  shell_dispatch_messages(z);
   while (!z.shell.posted.empty()) {
     const int command = z.shell.posted.front();
     z.shell.posted.pop_front();
     zeti_command(z, command);
   }
-  shell_terminal_mode(z);
 }
 
 bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data) {

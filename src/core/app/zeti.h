@@ -40,6 +40,15 @@ struct StartOptions {
 };
 
 // The shell's own state.
+// The main window's private messages (the derived ticks).
+enum ShellMessage : int {
+  kMessageMacro = 1154,
+  kMessageLoginWatch = 1155,
+  kMessageBlink = 1156,
+  kMessageSecond = 1157,
+  kMessageRate = 1158,
+};
+
 struct Shell {
   bool dialling = false, hanging_up = false, logged_in = false;
   bool online = false;
@@ -61,6 +70,7 @@ struct Shell {
   int blink_counter = 0;
   uint32_t ticks = 0;
   std::deque<int> posted;        // commands posted to the main window
+  std::deque<int> messages;      // private messages posted by the timer (ShellMessage)
   TransportSettings configured;  // the line settings of the file, kept while playing
 };
 
