@@ -1,5 +1,7 @@
 // The ground state in CEPT mode: C0 controls, graphic bytes and the C1 attributes in
 // serial and parallel mode.
+#include <cstddef>
+
 #include "decoder/decoder_internal.h"
 
 namespace zeti {
@@ -171,14 +173,36 @@ bool put_plain_character(Decoder& d, uint8_t byte) {
   const uint8_t code = byte & 0x7F;
   if (set == kSetSupplementary && code >= 0x40 && code <= 0x4F) return false;
   if (s.column >= d.page.format.last_column || s.row >= kRowSlots) return false;
-  PageCell& c = d.page.cells[d.page.slot[s.row]][s.column];
+  Page& p = d.page;
+  const uint8_t slot = p.slot[s.row];
+  PageCell& c = p.cells[slot][s.column];
   if ((c.flags & kFlagProtected) || (c.size & kSizeDoubleWidth)) return false;
   s.last_byte = byte;
   s.last_single_shift = s.last_diacritic = 0;
-  c.code = code;
-  c.char_set = set;
-  c.diacritic = 0;
-  commit_cell(d, s.column, s.row, true);
+  PageCell& drawn = p.drawn[slot][s.column];
+  if (d.options.attributes != 0 || c.shown_size != 0 || drawn.shown_size != 0 ||
+      p.slot_has_size[slot] || (s.row > 0 && p.slot_has_size[p.slot[s.row - 1]])) {
+    c.code = code;  // the size rules may apply: the whole commit
+    c.char_set = set;
+    c.diacritic = 0;
+    commit_cell(d, s.column, s.row, true);
+  } else {
+    // commit_cell's shortcut, on the cell's words: glyph, code, set and no diacritic.
+    CellWords w = cell_words(c);
+    const GlyphCode glyph = glyph_for_code(set, code);
+    set_cell_byte(w, offsetof(PageCell, glyph), static_cast<uint8_t>(glyph));
+    set_cell_byte(w, offsetof(PageCell, glyph) + 1, static_cast<uint8_t>(glyph >> 8));
+    set_cell_byte(w, offsetof(PageCell, code), code);
+    set_cell_byte(w, offsetof(PageCell, char_set), set);
+    set_cell_byte(w, offsetof(PageCell, diacritic), 0);
+    const CellWords was = cell_words(drawn);
+    set_cell_words(c, w);
+    p.slot_used[slot] = true;
+    if (w.lo != was.lo || w.hi != was.hi) {
+      d.renderer->render_cell(s.column, s.row, c, true);
+      set_cell_words(drawn, cell_words(c));
+    }
+  }
   ++s.column;
   return true;
 }
@@ -281,17 +305,25 @@ void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t valu
   PageCell* const line = p.cells[slot].data();
   PageCell* const drawn = p.drawn[slot].data();
   if (end) p.slot_used[slot] = true;
+  const size_t offset = static_cast<size_t>(reinterpret_cast<const uint8_t*>(&(line[0].*field)) -
+                                            reinterpret_cast<const uint8_t*>(&line[0]));
   for (int x = d.st.column; x < end; ++x) {
     PageCell& c = line[x];
-    if ((c.*field & mask) != first) break;
-    c.*field = static_cast<uint8_t>((c.*field & ~mask) | (value & mask));
-    if (field == &PageCell::size) c.shown_size = c.size;
     if (!plain) {
+      if ((c.*field & mask) != first) break;
+      c.*field = static_cast<uint8_t>((c.*field & ~mask) | (value & mask));
+      if (field == &PageCell::size) c.shown_size = c.size;
       commit_cell(d, x, row, true);
-    } else if (!cells_equal(c, drawn[x])) {
-      d.renderer->render_cell(x, row, c, true);
-      drawn[x] = c;
+      continue;
     }
+    // The field changes, so the cell no longer equals its drawn copy: it is drawn.
+    CellWords w = cell_words(c);
+    const uint8_t old = cell_byte(w, offset);
+    if ((old & mask) != first) break;
+    set_cell_byte(w, offset, static_cast<uint8_t>((old & ~mask) | (value & mask)));
+    set_cell_words(c, w);
+    d.renderer->render_cell(x, row, c, true);
+    set_cell_words(drawn[x], cell_words(c));
   }
   flush_unless_optimising(d);
   fill_attribute_position(d);

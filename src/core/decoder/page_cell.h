@@ -3,6 +3,8 @@
 // attribute template.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -75,9 +77,42 @@ struct PageCell {
   uint8_t flags;
 };
 static_assert(sizeof(PageCell) == 16, "PageCell is a 16-byte record");
+static_assert(offsetof(PageCell, glyph) == 4 && offsetof(PageCell, code) == 6 &&
+                  offsetof(PageCell, char_set) == 7 && offsetof(PageCell, diacritic) == 8,
+              "the fields in their order");
 
 constexpr PageCell kDefaultCell = {0x00000180, kBlankGlyph, 0x20, kSetPrimary, 0, 7,
                                    8,          0,           0,    0,           0, 0};
+
+// A cell as its two 8-byte words. The hot paths change a cell through these: a byte
+// stored into a cell and read back at once as part of a wider load stalls the processor,
+// words stored and loaded whole do not.
+struct CellWords {
+  uint64_t lo, hi;
+};
+inline CellWords cell_words(const PageCell& c) {
+  CellWords w;
+  std::memcpy(&w.lo, &c, 8);
+  std::memcpy(&w.hi, reinterpret_cast<const char*>(&c) + 8, 8);
+  return w;
+}
+inline void set_cell_words(PageCell& c, const CellWords& w) {
+  std::memcpy(&c, &w.lo, 8);
+  std::memcpy(reinterpret_cast<char*>(&c) + 8, &w.hi, 8);
+}
+// Byte `offset` (0-15) of the record, read from or written into the words.
+inline int cell_byte_shift(size_t offset) {
+  const size_t i = offset & 7;
+  return static_cast<int>(std::endian::native == std::endian::little ? i * 8 : (7 - i) * 8);
+}
+inline uint8_t cell_byte(const CellWords& w, size_t offset) {
+  return static_cast<uint8_t>((offset < 8 ? w.lo : w.hi) >> cell_byte_shift(offset));
+}
+inline void set_cell_byte(CellWords& w, size_t offset, uint8_t value) {
+  uint64_t& word = offset < 8 ? w.lo : w.hi;
+  const int shift = cell_byte_shift(offset);
+  word = (word & ~(uint64_t{0xFF} << shift)) | (uint64_t{value} << shift);
+}
 
 inline bool cells_equal(const PageCell& a, const PageCell& b) {
   uint64_t a0, a1, b0, b1;
