@@ -23,7 +23,7 @@ const char kUsage[] =
     "weiter)\n"
     "  --play DATEI       spielt eine Aufzeichnung mit dem Logfile-Treiber\n"
     "  --snapshot DATEI   schreibt die Seite als PNG, wenn die Wiedergabe endet, und beendet\n"
-    "  --after SEK        ... oder nach so vielen Sekunden\n"
+    "  --after SEK        ... stattdessen nach so vielen Sekunden (etwa bei einer Verbindung)\n"
     "  --macro NAME       fuehrt das Makro NAME des Makroverzeichnisses nach dem Start aus\n";
 
 // The program's data: installed beside the binary, else in the build tree.
@@ -43,6 +43,12 @@ std::string first_existing(std::initializer_list<std::string> paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The help needs no display, so it comes before the application is made.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   QApplication app(argc, argv);
   std::string play, snapshot, macro;
   double after = 0;
@@ -50,10 +56,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool value = i + 1 < argc;
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (a == "--demo") {
+    if (a == "--demo") {
       demo = true;
     } else if (a == "--play" && value) {
       play = argv[++i];
