@@ -23,6 +23,7 @@ std::unique_ptr<Decoder> decode_file(int argc, char** argv, const char* usage) {
   }
   auto bytes = read_input(argv[1]);
   if (!bytes) return nullptr;
+  warn_if_recording(argv[1], *bytes);
   auto d = std::make_unique<Decoder>();
   zeti::decoder_init(*d, nullptr);
   for (uint8_t b : *bytes) zeti::decode_byte(*d, b);

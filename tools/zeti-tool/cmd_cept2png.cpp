@@ -99,6 +99,7 @@ int run_cept2png(int argc, char** argv) {
 
   auto bytes = read_input(input);
   if (!bytes) return 1;
+  warn_if_recording(input, *bytes);
   auto view = zeti::page_view_new();
   view->decoder.options.concealed = reveal ? 1 : 0;
   view->decoder.options.attributes = no_attributes ? 1 : 0;

@@ -28,6 +28,15 @@ std::optional<std::vector<uint8_t>> read_input(const std::string& name) {
   return data;
 }
 
+void warn_if_recording(const std::string& name, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 4 || bytes[3] != 0) return;
+  if (std::memcmp(bytes.data(), "LY2", 3) && std::memcmp(bytes.data(), "BIH", 3)) return;
+  std::fprintf(stderr,
+               "zeti-tool: %s ist eine Aufzeichnung (Kopf \"%.3s\") und wird hier als reiner "
+               "CEPT-Strom gelesen; Aufzeichnungen spielt \"zeti-tool play\" ab\n",
+               name.c_str(), reinterpret_cast<const char*>(bytes.data()));
+}
+
 std::string default_font_dir() {
   struct stat st;
   const std::string installed = ZETI_INSTALLED_FONT_DIR;
