@@ -108,10 +108,17 @@ inline int cell_byte_shift(size_t offset) {
 inline uint8_t cell_byte(const CellWords& w, size_t offset) {
   return static_cast<uint8_t>((offset < 8 ? w.lo : w.hi) >> cell_byte_shift(offset));
 }
+// Each word is named, not picked through a reference: a reference would keep the words
+// in memory and bring back the stall.
+inline uint64_t with_byte(uint64_t word, int shift, uint8_t value) {
+  return (word & ~(uint64_t{0xFF} << shift)) | (uint64_t{value} << shift);
+}
 inline void set_cell_byte(CellWords& w, size_t offset, uint8_t value) {
-  uint64_t& word = offset < 8 ? w.lo : w.hi;
   const int shift = cell_byte_shift(offset);
-  word = (word & ~(uint64_t{0xFF} << shift)) | (uint64_t{value} << shift);
+  if (offset < 8)
+    w.lo = with_byte(w.lo, shift, value);
+  else
+    w.hi = with_byte(w.hi, shift, value);
 }
 
 inline bool cells_equal(const PageCell& a, const PageCell& b) {
