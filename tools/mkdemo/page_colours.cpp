@@ -43,7 +43,7 @@ std::string page_colours() {
                            {11, 11, 11},
                            {13, 13, 13},
                            {15, 15, 15}});
-  // The screen background from entry 24 (colour table part 3), before the rows get
+  // The screen background from entry 24 (colour table 3), before the rows get
   // their own: setting the screen background sets every row's background too.
   p += at(0, 0) + colour_table(3) + screen_background(Black) + colour_table(0);
   p += title_bar("Farben", "*5#");
