@@ -1,10 +1,9 @@
 #include "platform/home.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/file_io.h"
 
 namespace zeti {
 
@@ -17,11 +16,6 @@ bool is_set(const char* value) {
 std::string without_trailing_slashes(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
-}
-
-bool is_directory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -58,14 +52,7 @@ std::string home_option(int argc, char** argv, bool* missing_value) {
 }
 
 bool home_ensure(const ZetiHome& home) {
-  if (home.dir.empty()) return false;
-  // Each missing component from the root down.
-  for (size_t at = 1; at <= home.dir.size(); ++at) {
-    if (at < home.dir.size() && home.dir[at] != '/') continue;
-    std::string part = home.dir.substr(0, at);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return is_directory(home.dir);
+  return make_directories(home.dir);
 }
 
 }  // namespace zeti

@@ -4,37 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "config/program_path.h"
+#include "platform/file_io.h"
 
 namespace zeti {
-
-namespace {
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(size_t(n));
-  }
-  return true;
-}
-
-bool make_directories(const std::string& path) {
-  std::string dir = path;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (dir.empty()) return false;
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  size_t slash = dir.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !make_directories(dir.substr(0, slash)))
-    return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-}  // namespace
 
 std::array<SettingDescriptor, 3> macro_settings_table(MacroSettings& s) {
   return {{
@@ -126,7 +99,7 @@ bool macro_line(Session& s, std::string_view text) {
   for (char& c : line)
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   line += "\r\n";
-  return write_all(m.write_fd, line);
+  return fd_write_all(m.write_fd, line);
 }
 
 bool macro_run(Session& s) {

@@ -1,0 +1,17 @@
+// Small POSIX file helpers the program's own files share: a write that finishes or
+// fails, and a directory created with its missing parents.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zeti {
+
+// Writes all of `bytes` to `fd`, retrying after signals. False on any failure.
+bool fd_write_all(int fd, std::string_view bytes);
+
+// Creates `path` and its missing parents with mode 0700. True when it is a directory
+// afterwards.
+bool make_directories(const std::string& path);
+
+}  // namespace zeti
