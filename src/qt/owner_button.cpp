@@ -8,6 +8,7 @@
 #include "platform/dialog_host.h"
 #include "qt_text.h"
 #include "resource_bitmap.h"
+#include "toolkit_style.h"
 #include "ui/button_face.h"
 #include "ui/ui_palette.h"
 
@@ -19,16 +20,6 @@ QColor palette_colour(int index) {
   if (index < 0 || index > 15) return QColor(192, 192, 192);
   const zeti::UiColour c = zeti::ui_palette[size_t(index)];
   return QColor(c.r, c.g, c.b);
-}
-
-void draw_frame(QPainter& p, const QRect& r, bool sunken) {
-  const QColor light(255, 255, 255), dark(128, 128, 128);
-  p.setPen(sunken ? dark : light);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(sunken ? light : dark);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
 }
 
 // Glyph codes shown through their page-text character.
@@ -58,10 +49,10 @@ void OwnerButton::paintEvent(QPaintEvent*) {
       p.fillRect(bar, QColor(0, 0, 128));
       p.setPen(Qt::black);
       p.drawText(r, Qt::AlignCenter, from_cp1252(face.text));
-      draw_frame(p, r, true);
+      draw_frame_3d(p, r, true);
       break;
     }
-    case zeti::ButtonFaceKind::Frame: draw_frame(p, r, pressed); break;
+    case zeti::ButtonFaceKind::Frame: draw_frame_3d(p, r, pressed); break;
     case zeti::ButtonFaceKind::SingleGlyph:
     case zeti::ButtonFaceKind::GlyphText: {
       const bool sunken = face.sunken || pressed;
@@ -82,13 +73,13 @@ void OwnerButton::paintEvent(QPaintEvent*) {
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignCenter, glyph_text(glyphs));
       }
-      draw_frame(p, r, sunken);
+      draw_frame_3d(p, r, sunken);
       break;
     }
     case zeti::ButtonFaceKind::Bitmap: {
       // Column 1 while checked, row 0 while disabled; one pixel further while pressed.
       const bool down = isDown();
-      if (framed_) draw_frame(p, r, down);
+      if (framed_) draw_frame_3d(p, r, down);
       if (!grid_.isNull()) {
         const int w = grid_.width() / 2, h = grid_.height() / 2;
         const QRect part((style_ & zeti::kCheckedBit) ? w : 0, isEnabled() ? h : 0, w, h);
@@ -104,7 +95,7 @@ void OwnerButton::paintEvent(QPaintEvent*) {
       QStringList lines;
       for (const std::string& line : face.lines) lines << from_cp1252(line);
       p.drawText(r.adjusted(2, 0, -2, 0), align, lines.join('\n'));
-      if (pressed) draw_frame(p, r, true);
+      if (pressed) draw_frame_3d(p, r, true);
       break;
     }
   }

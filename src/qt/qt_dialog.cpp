@@ -85,16 +85,6 @@ QString static_text(std::string_view text) {
   return out;
 }
 
-void frame_3d(QPainter& p, const QRect& r, bool sunken) {
-  const QColor light(255, 255, 255), dark(128, 128, 128);
-  p.setPen(sunken ? dark : light);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(sunken ? light : dark);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-}
-
 // Group boxes: an etched frame (raised, and a sunken one inside) around the box, and a
 // raised grey caption bar 16 pixels high across its top when it has a caption.
 class ToolkitGroupBox final : public QGroupBox {
@@ -105,12 +95,12 @@ class ToolkitGroupBox final : public QGroupBox {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    frame_3d(p, r, false);
-    frame_3d(p, r.adjusted(1, 1, -1, -1), true);
+    draw_frame_3d(p, r, false);
+    draw_frame_3d(p, r.adjusted(1, 1, -1, -1), true);
     if (title().isEmpty()) return;
     const QRect bar(2, 2, width() - 4, 16);
     p.fillRect(bar, QColor(160, 160, 160));
-    frame_3d(p, bar.adjusted(0, 0, -1, -1), false);
+    draw_frame_3d(p, bar.adjusted(0, 0, -1, -1), false);
     p.setPen(Qt::black);
     p.drawText(bar.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title());
   }
@@ -130,7 +120,7 @@ class ToolkitStatic final : public QLabel {
     QRect r = rect();
     if (value_field_) {
       p.fillRect(r, QColor(240, 240, 240));
-      frame_3d(p, r.adjusted(0, 0, -1, -1), true);
+      draw_frame_3d(p, r.adjusted(0, 0, -1, -1), true);
       r = r.adjusted(2, 1, -2, -1);
     }
     p.setPen(Qt::black);

@@ -7,6 +7,16 @@
 
 namespace zeti_qt {
 
+void draw_frame_3d(QPainter& p, const QRect& r, bool sunken) {
+  const QColor light(255, 255, 255), dark(128, 128, 128);
+  p.setPen(sunken ? dark : light);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(sunken ? light : dark);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
 namespace {
 
 // One image of a 2 x 2 grid.

@@ -10,6 +10,10 @@
 
 namespace zeti_qt {
 
+// The toolkit's 3-D frame: white above and left, grey below and right (swapped when
+// sunken).
+void draw_frame_3d(QPainter& p, const QRect& r, bool sunken);
+
 class ToolkitStyle final : public QProxyStyle {
  public:
   explicit ToolkitStyle(const zeti::ResourceFile& resources);
