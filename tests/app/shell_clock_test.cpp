@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/zeti.h"
+#include "support/build_start_options.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
 
@@ -23,10 +24,7 @@ struct ClockRig : ::testing::Test {
   void SetUp() override {
     z.window = &window;
     z.clock = &clock;
-    zeti::StartOptions o;
-    o.home = home.path();
-    o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
-    o.font_dir = ZETI_BUILD_DIR "/fonts";
+    zeti::StartOptions o = zeti_test::build_start_options(home.path());
     ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
   }
   void TearDown() override { zeti::zeti_stop(z); }

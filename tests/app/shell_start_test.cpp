@@ -5,6 +5,7 @@
 
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
+#include "support/build_start_options.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
 
@@ -17,10 +18,7 @@ TEST(ShellStart, SettingsFirstThenLineThenMenuAndTheTransitionsOfARecording) {
   zeti_test::RecordingMainWindow window;
   zeti::Zeti z;
   z.window = &window;
-  zeti::StartOptions o;
-  o.home = home.path();
-  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
-  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  zeti::StartOptions o = zeti_test::build_start_options(home.path());
   o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
   ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
 
@@ -68,10 +66,7 @@ TEST(ShellStart, ATerminalModeRequestIsAppliedAtTheEndOfTheSameTick) {
   zeti_test::RecordingMainWindow window;
   zeti::Zeti z;
   z.window = &window;
-  zeti::StartOptions o;
-  o.home = home.path();
-  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
-  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  zeti::StartOptions o = zeti_test::build_start_options(home.path());
   o.play = home.file("switch.log");
   ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
   int ticks = 0;

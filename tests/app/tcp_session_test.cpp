@@ -19,6 +19,7 @@
 #include "decoder/page_ops.h"
 #include "session/account_settings.h"
 #include "session/macro_tick.h"
+#include "support/build_start_options.h"
 #include "support/loopback_centre.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
@@ -45,10 +46,7 @@ class TcpSession : public ::testing::Test {
         "\r\n\r\n[MODEM]\r\nINIT1=\"ATZ\",CR\r\nDIALPREFIX=\"ATD\"\r\n"
         "DIALSUFFIX=CR\r\nHANGUPDTR=TRUE\r\n\r\n";
     ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
-    zeti::StartOptions o;
-    o.home = home.path();
-    o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
-    o.font_dir = ZETI_BUILD_DIR "/fonts";
+    zeti::StartOptions o = zeti_test::build_start_options(home.path());
     z.window = &window;
     ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
   }
@@ -161,10 +159,7 @@ TEST(TcpSessionMacro, AMacroGivenAtStartDials) {
   ASSERT_EQ(mkdir(home.file("MAKRO").c_str(), 0700), 0);
   ASSERT_TRUE(zeti_test::write_file(home.file("MAKRO/DIAL.MAK"), "; dial at start\r\nCONNECT\r\n"));
   zeti::Zeti z;
-  zeti::StartOptions o;
-  o.home = home.path();
-  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
-  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  zeti::StartOptions o = zeti_test::build_start_options(home.path());
   o.macro = "DIAL";
   ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
   bool shown = false;

@@ -17,6 +17,7 @@
 #include "qt_dialog.h"
 #include "qt_dialog_host.h"
 #include "session/macro_tick.h"
+#include "support/build_start_options.h"
 #include "support/loopback_centre.h"
 #include "support/temp_dir.h"
 #include "tool_window.h"
@@ -31,10 +32,7 @@ QApplication& app() {
 }
 
 zeti::StartOptions demo_options(const std::string& home) {
-  zeti::StartOptions o;
-  o.home = home;
-  o.resource_file = ZETI_BUILD_DIR "/ZETI.RES";
-  o.font_dir = ZETI_BUILD_DIR "/fonts";
+  zeti::StartOptions o = zeti_test::build_start_options(home);
   o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
   o.step_pages = true;
   return o;
