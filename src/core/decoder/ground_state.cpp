@@ -180,8 +180,7 @@ bool put_plain_character(Decoder& d, uint8_t byte) {
   s.last_byte = byte;
   s.last_single_shift = s.last_diacritic = 0;
   PageCell& drawn = p.drawn[slot][s.column];
-  if (d.options.attributes != 0 || c.shown_size != 0 || drawn.shown_size != 0 ||
-      p.slot_has_size[slot] || (s.row > 0 && p.slot_has_size[p.slot[s.row - 1]])) {
+  if (!cell_commit_plain(d, c, drawn, s.row)) {
     c.code = code;  // the size rules may apply: the whole commit
     c.char_set = set;
     c.diacritic = 0;
@@ -300,8 +299,8 @@ void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t valu
   // In a row where nothing is shown larger than normal (nor in the row above), a run
   // of anything but the size changes no cell's size or glyph: each changed cell only
   // needs drawing. Otherwise every cell goes through commit_cell's size rules.
-  const bool plain = field != &PageCell::size && d.options.attributes == 0 &&
-                     !p.slot_has_size[slot] && (row == 0 || !p.slot_has_size[p.slot[row - 1]]);
+  const bool plain =
+      field != &PageCell::size && d.options.attributes == 0 && row_without_sizes(p, row);
   PageCell* const line = p.cells[slot].data();
   PageCell* const drawn = p.drawn[slot].data();
   if (end) p.slot_used[slot] = true;

@@ -51,8 +51,20 @@ inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
   return glyph_for_code(c.char_set, c.code);
 }
 
-// Normal-size cells in rows whose neighbours show no double sizes are neither covered
-// nor settle neighbours: only the glyph, the comparison and the renderer remain.
+// True when neither the row nor the one above shows anything larger than normal size:
+// its cells are then neither covered nor settle neighbours.
+inline bool row_without_sizes(const Page& p, int row) {
+  return !p.slot_has_size[p.slot[row]] && (row == 0 || !p.slot_has_size[p.slot[row - 1]]);
+}
+// A cell that commit_cell's shortcut may take: size rules off, the cell and its drawn
+// copy normal size, in a row without sizes.
+inline bool cell_commit_plain(const Decoder& d, const PageCell& c, const PageCell& drawn, int row) {
+  return d.options.attributes == 0 && c.shown_size == 0 && drawn.shown_size == 0 &&
+         row_without_sizes(d.page, row);
+}
+
+// Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
+// renderer.
 [[gnu::always_inline]] inline void commit_cell(Decoder& d, int column, int row, bool defer) {
   Page& p = d.page;
   if (static_cast<unsigned>(column) < kColumns && static_cast<unsigned>(row) < kRowSlots &&
@@ -61,8 +73,7 @@ inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
     p.slot_used[slot] = true;
     PageCell& c = p.cells[slot][column];
     PageCell& drawn = p.drawn[slot][column];
-    if (c.shown_size == 0 && drawn.shown_size == 0 && !p.slot_has_size[slot] &&
-        (row == 0 || !p.slot_has_size[p.slot[row - 1]])) {
+    if (cell_commit_plain(d, c, drawn, row)) {
       c.glyph = resolve_glyph(d, c);
       if (cells_equal(c, drawn)) return;
       d.renderer->render_cell(column, row, c, defer);
