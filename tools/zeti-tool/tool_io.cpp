@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "transport/logfile_driver.h"
+
 namespace zeti_tool {
 
 std::optional<std::vector<uint8_t>> read_input(const std::string& name) {
@@ -29,8 +31,7 @@ std::optional<std::vector<uint8_t>> read_input(const std::string& name) {
 }
 
 void warn_if_recording(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 4 || bytes[3] != 0) return;
-  if (std::memcmp(bytes.data(), "LY2", 3) && std::memcmp(bytes.data(), "BIH", 3)) return;
+  if (zeti::recording_layer(bytes.data(), bytes.size()) == zeti::kLayer2Nul) return;
   std::fprintf(stderr,
                "zeti-tool: %s ist eine Aufzeichnung (Kopf \"%.3s\") und wird hier als reiner "
                "CEPT-Strom gelesen; Aufzeichnungen spielt \"zeti-tool play\" ab\n",

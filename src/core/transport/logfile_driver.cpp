@@ -12,6 +12,12 @@
 
 namespace zeti {
 
+Layer2Number recording_layer(const uint8_t* header, size_t n) {
+  if (n >= 4 && !std::memcmp(header, "LY2", 4)) return kLayer2Ly2;
+  if (n >= 4 && !std::memcmp(header, "BIH", 4)) return kLayer2Bih;
+  return kLayer2Nul;
+}
+
 namespace {
 
 constexpr uint16_t kTer = 0x1C;
@@ -55,13 +61,8 @@ uint8_t logfile_open(Transport& t, void* self) {
   f.fd = open_recording(t, t.settings.logfile.filename);
   if (f.fd >= 0) {
     uint8_t header[4];
-    const size_t n = read_fully(f.fd, header, 4);
-    if (n == 4 && !std::memcmp(header, "LY2", 4))
-      layer = kLayer2Ly2;
-    else if (n == 4 && !std::memcmp(header, "BIH", 4))
-      layer = kLayer2Bih;
-    else
-      ::lseek(f.fd, 0, SEEK_SET);
+    layer = recording_layer(header, read_fully(f.fd, header, 4));
+    if (layer == kLayer2Nul) ::lseek(f.fd, 0, SEEK_SET);
   }
   t.log_replay = true;
   // No recorded sizes: the reader starts where a writer would write first.

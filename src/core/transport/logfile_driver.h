@@ -5,9 +5,11 @@
 // (SUB) until a TER is written, unless SKIP_DCT is set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "transport/line_driver.h"
+#include "transport/transport_settings.h"
 
 namespace zeti {
 
@@ -18,5 +20,9 @@ struct LogFileDriver {
 constexpr uint16_t kLogFileReadSize = 128;
 
 extern const LineDriverOps kLogFileDriver;
+
+// The layer 2 a recording's first `n` bytes name: LY2 or BIH for their 4-byte header,
+// otherwise NUL (plain data, nothing to skip).
+Layer2Number recording_layer(const uint8_t* header, size_t n);
 
 }  // namespace zeti
