@@ -23,8 +23,9 @@ struct DecodedPage {
 // A fresh decoder with a recording renderer, reset, optimisation on.
 DecodedPage new_page();
 
-// Decodes the stream into a fresh page, after checking (as a test failure) that
-// feeding it in two pieces at every offset gives the same model.
+// Decodes the stream into a fresh page, after checking (as test failures) that feeding
+// it in two pieces at every offset gives the same model, and feeding it byte by byte
+// the same model and the same drawing.
 DecodedPage decode(std::string_view bytes);
 
 // Everything the stream can change, as bytes, for comparisons.

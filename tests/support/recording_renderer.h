@@ -13,6 +13,7 @@ struct RenderedCell {
   int column, row;
   zeti::GlyphCode glyph;
   uint8_t shown_size, fg, bg;
+  bool operator==(const RenderedCell&) const = default;
 };
 
 class RecordingRenderer final : public zeti::Renderer {

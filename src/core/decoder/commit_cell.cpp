@@ -21,6 +21,7 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   PageCell* const line = p.cells[p.slot[row]].data();
   const PageCell* const above = row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr;
   PageCell& c = line[column];
+  p.mark_written(p.slot[row], column + 1);
 
   bool covered = false;
   if (d.options.attributes == 1) {
@@ -43,6 +44,7 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   }
 
   if (c.shown_size != 0) p.slot_has_size[p.slot[row]] = true;
+  if (c.shown_size & kSizeDoubleHeight) p.slot_has_height[p.slot[row]] = true;
   c.glyph = resolve_glyph(d, c);
   PageCell& drawn = p.drawn[p.slot[row]][column];
   if (cells_equal(c, drawn)) return;
@@ -142,6 +144,7 @@ void rerender_flagged(Decoder& d, uint8_t flags, bool defer) {
       PageCell& c = d.page.cell(x, y);
       if (!(c.flags & flags) || cell_covered(d, x, y)) continue;
       d.page.mark_used(y, c.shown_size);
+      d.page.mark_written(d.page.slot[y], x + 1);
       d.renderer->render_cell(x, y, c, true);
       d.page.drawn_cell(x, y) = c;
     }

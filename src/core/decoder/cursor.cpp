@@ -134,6 +134,7 @@ void show_cursor(Decoder& d, bool on) {
   }
   PageCell& c = d.page.cell(x, y);
   d.page.mark_used(y, c.shown_size);
+  d.page.mark_written(d.page.slot[y], x + 1);
   d.renderer->render_cell(x, y, c, true);
   d.page.drawn_cell(x, y) = c;
 }

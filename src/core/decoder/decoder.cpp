@@ -14,6 +14,14 @@ void decoder_init(Decoder& d, Renderer* renderer) {
   decoder_reset(d);
 }
 
+void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
+  size_t i = 0;
+  while (i < count) {
+    i += decode_text_run(d, bytes + i, count - i);
+    if (i < count) d.state(d, bytes[i++]);
+  }
+}
+
 void decoder_reset(Decoder& d) {
   d.state = state_ground;
   d.block_hook = block_hook_forward;

@@ -166,9 +166,12 @@ void decoder_init(Decoder& d, Renderer* renderer);
 inline void decode_byte(Decoder& d, uint8_t byte) {
   d.state(d, byte);
 }
-inline void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) d.state(d, bytes[i]);
-}
+// Decodes the leading bytes that are plain page text in the ground state and returns
+// how many; the first byte it cannot take goes to decode_byte. Text changes neither the
+// SUB counter nor the requested mode, so the pump checks those only around runs.
+size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count);
+// Exactly what decode_byte does with each byte in turn; text goes through runs.
+void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count);
 
 void decoder_reset(Decoder& d);
 // Switches the terminal mode (and the requested one) with its format, colours, national

@@ -1,12 +1,17 @@
 // The ground state in CEPT mode: C0 controls, graphic bytes and the C1 attributes in
 // serial and parallel mode.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "decoder/decoder_internal.h"
 
 namespace zeti {
 
 namespace {
+
+template <size_t Step>
+size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count);
 
 void capture_text(Decoder& d, uint8_t byte) {
   TextCapture& t = d.text_capture;
@@ -22,11 +27,19 @@ void capture_text(Decoder& d, uint8_t byte) {
 void state_repeat(Decoder& d, uint8_t count) {
   d.state = state_ground;
   if (count >= 0x41 && count <= 0x7F) {
-    for (d.st.repeat_count = count - 0x40; d.st.repeat_count > 0; --d.st.repeat_count) {
-      d.st.single_shift = d.st.last_single_shift;
-      d.st.pending_diacritic = d.st.last_diacritic;
-      put_graphic(d, d.st.last_byte, true);
+    DecoderState& s = d.st;
+    for (size_t left = count - 0x40; left > 0;) {
+      s.repeat_count = static_cast<uint8_t>(left);
+      s.single_shift = s.last_single_shift;
+      s.pending_diacritic = s.last_diacritic;
+      size_t done = put_plain_run<0>(d, &s.last_byte, left);
+      if (done == 0) {
+        put_graphic(d, s.last_byte, true);
+        done = 1;
+      }
+      left -= done;
     }
+    s.repeat_count = 0;
   }
   flush_unless_optimising(d);
 }
@@ -163,50 +176,78 @@ void flash_phase_step(DecoderState& s) {
     s.flash_phase_counter = s.flash_phase_counter == 1 ? 3 : s.flash_phase_counter - 1;
 }
 
-// The common case of page text: a character in serial mode from GL or GR, not a
-// diacritic, into an unprotected normal-width cell away from the right edge. It has
-// exactly the effect of put_graphic, without its general steps.
-bool put_plain_character(Decoder& d, uint8_t byte) {
+// The common case of page text: characters in serial mode from GL, GR or the serial
+// mosaic set, not a diacritic, into unprotected normal-width cells away from the right
+// edge of a row without sizes. Writes such characters from bytes (the same byte again
+// with Step 0) and returns how many it wrote; each has exactly the effect of
+// put_graphic, without its general steps. The first byte it cannot take ends the run.
+template <size_t Step>
+size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
-  if (s.single_shift | s.pending_diacritic | s.serial_mosaic | s.parallel) return false;
-  const CharSetCode set = s.g[byte & 0x80 ? s.gr : s.gl];
-  const uint8_t code = byte & 0x7F;
-  if (set == kSetSupplementary && code >= 0x40 && code <= 0x4F) return false;
-  if (s.column >= d.page.format.last_column || s.row >= kRowSlots) return false;
   Page& p = d.page;
-  const uint8_t slot = p.slot[s.row];
-  PageCell& c = p.cells[slot][s.column];
-  if ((c.flags & kFlagProtected) || (c.size & kSizeDoubleWidth)) return false;
-  s.last_byte = byte;
-  s.last_single_shift = s.last_diacritic = 0;
-  PageCell& drawn = p.drawn[slot][s.column];
-  if (!cell_commit_plain(d, c, drawn, s.row)) {
-    c.code = code;  // the size rules may apply: the whole commit
-    c.char_set = set;
-    c.diacritic = 0;
-    commit_cell(d, s.column, s.row, true);
-  } else {
-    // commit_cell's shortcut, on the cell's words: glyph, code, set and no diacritic.
-    CellWords w = cell_words(c);
-    const GlyphCode glyph = glyph_for_code(set, code);
-    set_cell_byte(w, offsetof(PageCell, glyph), static_cast<uint8_t>(glyph));
-    set_cell_byte(w, offsetof(PageCell, glyph) + 1, static_cast<uint8_t>(glyph >> 8));
-    set_cell_byte(w, offsetof(PageCell, code), code);
-    set_cell_byte(w, offsetof(PageCell, char_set), set);
-    set_cell_byte(w, offsetof(PageCell, diacritic), 0);
-    const CellWords was = cell_words(drawn);
-    set_cell_words(c, w);
-    p.slot_used[slot] = true;
-    if (w.lo != was.lo || w.hi != was.hi) {
-      d.renderer->render_cell(s.column, s.row, c, true);
-      set_cell_words(drawn, cell_words(c));
-    }
+  if (s.single_shift | s.pending_diacritic | s.parallel | d.options.attributes) return 0;
+  const int row = s.row;
+  if (row >= kRowSlots || !row_without_sizes(p, row)) return 0;
+  const uint8_t slot = p.slot[row];
+  PageCell* const line = p.cells[slot].data();
+  PageCell* const drawn = p.drawn[slot].data();
+  // GL and GR: the glyphs, the set and the byte column of non-spacing diacritics.
+  struct Side {
+    const GlyphCode* glyphs;
+    CharSetCode set;
+    uint8_t diacritics;
+  } sides[2];
+  for (int i = 0; i < 2; ++i) {
+    const CharSetCode set = s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[i ? s.gr : s.gl];
+    sides[i] = {kGlyphTableOfSet[set & 15]->data(), set,
+                static_cast<uint8_t>(set == kSetSupplementary ? 0x40 : 0xFF)};
   }
-  ++s.column;
-  return true;
+  const int last = p.format.last_column;
+  Renderer& renderer = *d.renderer;
+  int x = s.column;
+  size_t n = 0;
+  for (const uint8_t* b = bytes; n < count; ++n, b += Step) {
+    const uint8_t byte = *b;
+    const uint8_t code = byte & 0x7F;
+    if (code < 0x20) break;  // C0 and C1
+    const Side& side = sides[byte >> 7];
+    if ((code & 0xF0) == side.diacritics || x >= last) break;  // a diacritic; the wrap
+    PageCell& c = line[x];
+    PageCell& shown = drawn[x];
+    CellWords w = cell_words(c);
+    const CellWords was = cell_words(shown);
+    if ((w.hi & kPlainBlockers) | (was.hi & kShownSizeBits)) break;
+    // commit_cell's shortcut, on the cell's words.
+    set_cell_character(w, character_bits(side.glyphs[code - 0x20], code, side.set));
+    if (w.lo != was.lo || w.hi != was.hi)
+      draw_plain_cell(renderer, x, row, c, shown, w);
+    else
+      set_cell_words(c, w);
+    ++x;
+  }
+  if (n == 0) return 0;
+  s.column = static_cast<uint16_t>(x);
+  s.last_byte = bytes[(n - 1) * Step];
+  s.last_single_shift = s.last_diacritic = 0;
+  p.slot_used[slot] = true;
+  p.mark_written(slot, x);
+  return n;
 }
 
 }  // namespace
+
+size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
+  if (d.state != state_ground || !d.options.optimize) return 0;
+  const size_t n = put_plain_run<1>(d, bytes, count);
+  TextCapture& t = d.text_capture;
+  const size_t kept = std::min<size_t>(n, 127 - t.fill);
+  if (kept > 0) {
+    std::memcpy(&t.text[t.fill], bytes, kept);
+    t.fill = static_cast<uint8_t>(t.fill + kept);
+    t.text[t.fill] = 0;
+  }
+  return n;
+}
 
 void state_ground(Decoder& d, uint8_t byte) {
   if (byte < 0x20) {
@@ -220,7 +261,7 @@ void state_ground(Decoder& d, uint8_t byte) {
       serial_c1(d, byte);
   } else {
     capture_text(d, byte);
-    if (!put_plain_character(d, byte))
+    if (!put_plain_run<1>(d, &byte, 1))
       put_graphic(d, byte, d.options.optimize);
     else if (!d.options.optimize)
       d.renderer->flush();
@@ -289,43 +330,65 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
   commit_row(d, row, d.options.optimize);
 }
 
-void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t value) {
+namespace {
+
+// The run of the field at byte Offset of the cells.
+template <size_t Offset>
+void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   const int row = d.st.row;
-  const uint8_t first = d.page.cell(d.st.column, row).*field & mask;
-  // Setting the value the run already has changes no cell: nothing to commit.
-  const int end = first == (value & mask) ? 0 : d.page.format.last_column + 1;
   Page& p = d.page;
   const uint8_t slot = p.slot[row];
+  PageCell* const line = p.cells[slot].data();
+  PageCell* const drawn = p.drawn[slot].data();
+  auto field = [](PageCell& c) -> uint8_t& { return reinterpret_cast<uint8_t*>(&c)[Offset]; };
+  const uint8_t first = field(line[d.st.column]) & mask;
+  value &= mask;
+  // Setting the value the run already has changes no cell: nothing to commit.
+  const int end = first == value ? 0 : p.format.last_column + 1;
+  if (end) {
+    p.slot_used[slot] = true;
+    p.mark_written(slot, end);
+  }
   // In a row where nothing is shown larger than normal (nor in the row above), a run
   // of anything but the size changes no cell's size or glyph: each changed cell only
   // needs drawing. Otherwise every cell goes through commit_cell's size rules.
-  const bool plain =
-      field != &PageCell::size && d.options.attributes == 0 && row_without_sizes(p, row);
-  PageCell* const line = p.cells[slot].data();
-  PageCell* const drawn = p.drawn[slot].data();
-  if (end) p.slot_used[slot] = true;
-  const size_t offset = static_cast<size_t>(reinterpret_cast<const uint8_t*>(&(line[0].*field)) -
-                                            reinterpret_cast<const uint8_t*>(&line[0]));
-  for (int x = d.st.column; x < end; ++x) {
-    PageCell& c = line[x];
-    if (!plain) {
-      if ((c.*field & mask) != first) break;
-      c.*field = static_cast<uint8_t>((c.*field & ~mask) | (value & mask));
-      if (field == &PageCell::size) c.shown_size = c.size;
+  constexpr bool sizes = Offset == offsetof(PageCell, size);
+  if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
+    for (int x = d.st.column; x < end; ++x) {
+      PageCell& c = line[x];
+      if ((field(c) & mask) != first) break;
+      field(c) = static_cast<uint8_t>((field(c) & ~mask) | value);
+      if (sizes) c.shown_size = c.size;
       commit_cell(d, x, row, true);
-      continue;
     }
-    // The field changes, so the cell no longer equals its drawn copy: it is drawn.
-    CellWords w = cell_words(c);
-    const uint8_t old = cell_byte(w, offset);
-    if ((old & mask) != first) break;
-    set_cell_byte(w, offset, static_cast<uint8_t>((old & ~mask) | (value & mask)));
-    set_cell_words(c, w);
-    d.renderer->render_cell(x, row, c, true);
-    set_cell_words(drawn[x], cell_words(c));
+  } else {
+    Renderer& renderer = *d.renderer;
+    for (int x = d.st.column; x < end; ++x) {
+      CellWords w = cell_words(line[x]);
+      const uint8_t old = cell_byte(w, Offset);
+      if ((old & mask) != first) break;
+      // The field changes, so the cell no longer equals its drawn copy: it is drawn.
+      set_cell_byte(w, Offset, static_cast<uint8_t>((old & ~mask) | value));
+      draw_plain_cell(renderer, x, row, line[x], drawn[x], w);
+    }
   }
   flush_unless_optimising(d);
   fill_attribute_position(d);
+}
+
+}  // namespace
+
+void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t value) {
+  if (field == &PageCell::fg)
+    serial_run_at<offsetof(PageCell, fg)>(d, mask, value);
+  else if (field == &PageCell::bg)
+    serial_run_at<offsetof(PageCell, bg)>(d, mask, value);
+  else if (field == &PageCell::size)
+    serial_run_at<offsetof(PageCell, size)>(d, mask, value);
+  else if (field == &PageCell::flash)
+    serial_run_at<offsetof(PageCell, flash)>(d, mask, value);
+  else if (field == &PageCell::flags)
+    serial_run_at<offsetof(PageCell, flags)>(d, mask, value);
 }
 
 void fill_attribute_position(Decoder& d) {

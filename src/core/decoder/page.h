@@ -64,12 +64,17 @@ struct Page {
   int pixel_stride = 0;                                // bytes per pixel line
   int cell_height = 0;                                 // pixel lines per row
   std::array<uint8_t, kRowSlots> slot;                 // row -> storage slot
-  // Per slot: a cell was shown larger than normal since the slot was last cleared.
-  // Rows without such cells need none of the size rules (commit_cell's fast path).
+  // Per slot: a cell was shown larger than normal, or at double height, since the slot
+  // was last cleared. A row without sizes below a row without double heights needs none
+  // of the size rules (commit_cell's fast path).
   std::array<bool, kRowSlots> slot_has_size{};
+  std::array<bool, kRowSlots> slot_has_height{};
   // Per slot: a cell was committed or the cursor drawn since the slot was last
   // cleared. Clearing skips slots that are still clear.
   std::array<bool, kRowSlots> slot_used{};
+  // Per slot: the cells and drawn copies from this column on are default cells.
+  // Clearing resets only the columns before it.
+  std::array<uint8_t, kRowSlots> slot_extent{};
   std::array<Background, kRowSlots> row_background;
   Background screen_background;
   ScreenFormat format;
@@ -86,6 +91,10 @@ struct Page {
     slot_used[slot[row]] = true;
     if ((shown_size & 1) && row + 1 < static_cast<int>(slot.size()))
       slot_used[slot[row + 1]] = true;
+  }
+  // The cells of a slot before column `end` may have been written.
+  void mark_written(uint8_t slot_index, int end) {
+    if (end > slot_extent[slot_index]) slot_extent[slot_index] = static_cast<uint8_t>(end);
   }
   std::vector<uint8_t>& pixel_row(int row) { return pixels[slot[row]]; }
 };

@@ -101,9 +101,13 @@ inline void set_cell_words(PageCell& c, const CellWords& w) {
   std::memcpy(reinterpret_cast<char*>(&c) + 8, &w.hi, 8);
 }
 // Byte `offset` (0-15) of the record, read from or written into the words.
-inline int cell_byte_shift(size_t offset) {
+constexpr int cell_byte_shift(size_t offset) {
   const size_t i = offset & 7;
   return static_cast<int>(std::endian::native == std::endian::little ? i * 8 : (7 - i) * 8);
+}
+// `bits` at byte `offset` of its word.
+constexpr uint64_t cell_bits(size_t offset, uint8_t bits) {
+  return uint64_t{bits} << cell_byte_shift(offset);
 }
 inline uint8_t cell_byte(const CellWords& w, size_t offset) {
   return static_cast<uint8_t>((offset < 8 ? w.lo : w.hi) >> cell_byte_shift(offset));
@@ -119,6 +123,28 @@ inline void set_cell_byte(CellWords& w, size_t offset, uint8_t value) {
     w.lo = with_byte(w.lo, shift, value);
   else
     w.hi = with_byte(w.hi, shift, value);
+}
+
+// A cell's character in its words: glyph, code and set are bytes of the first word,
+// the diacritic is the first byte of the second.
+constexpr size_t kGlyphOffset = offsetof(PageCell, glyph);
+static_assert(kGlyphOffset + 1 < 8 && offsetof(PageCell, code) < 8 &&
+                  offsetof(PageCell, char_set) < 8 && offsetof(PageCell, diacritic) >= 8,
+              "the character bytes in their words");
+constexpr uint64_t kCharacterBytes =
+    cell_bits(kGlyphOffset, 0xFF) | cell_bits(kGlyphOffset + 1, 0xFF) |
+    cell_bits(offsetof(PageCell, code), 0xFF) | cell_bits(offsetof(PageCell, char_set), 0xFF);
+constexpr int kGlyphShift = cell_byte_shift(kGlyphOffset) < cell_byte_shift(kGlyphOffset + 1)
+                                ? cell_byte_shift(kGlyphOffset)
+                                : cell_byte_shift(kGlyphOffset + 1);
+inline uint64_t character_bits(GlyphCode glyph, uint8_t code, CharSetCode set) {
+  return uint64_t{glyph} << kGlyphShift | cell_bits(offsetof(PageCell, code), code) |
+         cell_bits(offsetof(PageCell, char_set), set);
+}
+// The character (from character_bits) written into the words, without a diacritic.
+inline void set_cell_character(CellWords& w, uint64_t character) {
+  w.lo = (w.lo & ~kCharacterBytes) | character;
+  w.hi &= ~cell_bits(offsetof(PageCell, diacritic), 0xFF);
 }
 
 inline bool cells_equal(const PageCell& a, const PageCell& b) {

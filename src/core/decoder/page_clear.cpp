@@ -17,9 +17,10 @@ void clear_rows(Decoder& d, int first, int last) {
     const uint8_t slot = p.slot[y];
     if (!p.slot_used[slot]) continue;  // nothing was written or drawn there since
     std::fill(p.pixels[slot].begin(), p.pixels[slot].end(), 8);
-    p.cells[slot].fill(kDefaultCell);
-    p.drawn[slot].fill(kDefaultCell);
-    p.slot_has_size[slot] = false;
+    std::fill_n(p.cells[slot].begin(), p.slot_extent[slot], kDefaultCell);
+    std::fill_n(p.drawn[slot].begin(), p.slot_extent[slot], kDefaultCell);
+    p.slot_extent[slot] = 0;
+    p.slot_has_size[slot] = p.slot_has_height[slot] = false;
     p.slot_used[slot] = false;
   }
   d.renderer->mark_page_dirty();

@@ -3,6 +3,7 @@
 // cell with its drawn copy and only then calls the renderer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,16 +52,40 @@ inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
   return glyph_for_code(c.char_set, c.code);
 }
 
-// True when neither the row nor the one above shows anything larger than normal size:
-// its cells are then neither covered nor settle neighbours.
+// True when the row shows nothing larger than normal size and the row above no double
+// height: its cells are then neither covered nor settle neighbours.
 inline bool row_without_sizes(const Page& p, int row) {
-  return !p.slot_has_size[p.slot[row]] && (row == 0 || !p.slot_has_size[p.slot[row - 1]]);
+  return !p.slot_has_size[p.slot[row]] && (row == 0 || !p.slot_has_height[p.slot[row - 1]]);
 }
 // A cell that commit_cell's shortcut may take: size rules off, the cell and its drawn
 // copy normal size, in a row without sizes.
 inline bool cell_commit_plain(const Decoder& d, const PageCell& c, const PageCell& drawn, int row) {
   return d.options.attributes == 0 && c.shown_size == 0 && drawn.shown_size == 0 &&
          row_without_sizes(d.page, row);
+}
+
+// The second word of a cell: what keeps a character from commit_cell's shortcut (the
+// cell protected, double width asked for, any size shown), and the shown size.
+constexpr uint64_t kShownSizeBits = cell_bits(offsetof(PageCell, shown_size), 0xFF);
+constexpr uint64_t kPlainBlockers = cell_bits(offsetof(PageCell, flags), kFlagProtected) |
+                                    cell_bits(offsetof(PageCell, size), kSizeDoubleWidth) |
+                                    kShownSizeBits;
+static_assert(offsetof(PageCell, shown_size) >= 8 && offsetof(PageCell, flags) >= 8 &&
+                  offsetof(PageCell, size) >= 8,
+              "the size and flag bytes in the second word");
+
+// Draws a cell of a plain row whose new words w differ from its drawn copy: the words
+// go into the cell and the copy, then the fields the renderer writes (colour mask, flash
+// phases, flags) are copied one by one. Loading the whole cell right after the
+// renderer's narrower stores would stall the processor.
+inline void draw_plain_cell(Renderer& r, int column, int row, PageCell& c, PageCell& drawn,
+                            const CellWords& w) {
+  set_cell_words(c, w);
+  set_cell_words(drawn, w);
+  r.render_cell(column, row, c, true);
+  drawn.colour_mask = c.colour_mask;
+  drawn.flash_phases = c.flash_phases;
+  drawn.flags = c.flags;
 }
 
 // Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
@@ -71,6 +96,7 @@ inline bool cell_commit_plain(const Decoder& d, const PageCell& c, const PageCel
       d.options.attributes == 0) {
     const uint8_t slot = p.slot[row];
     p.slot_used[slot] = true;
+    p.mark_written(slot, column + 1);
     PageCell& c = p.cells[slot][column];
     PageCell& drawn = p.drawn[slot][column];
     if (cell_commit_plain(d, c, drawn, row)) {

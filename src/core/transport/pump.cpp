@@ -94,6 +94,13 @@ uint32_t decoder_feed(Transport& t) {
       // A page end holds a replay until TER; a mode change holds input until the
       // shell has switched. Both are looked at before every byte.
       if ((t.log_replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) return fed;
+      if (!hook || d->block_hook == block_hook_forward) {
+        const size_t text =
+            decode_text_run(*d, data + block->position, block->limit - block->position);
+        block->position = static_cast<uint16_t>(block->position + text);
+        fed += static_cast<uint32_t>(text);
+        if (block->position == block->limit) break;
+      }
       const uint8_t byte = data[block->position++];
       if (hook)
         d->block_hook(*d, byte);
