@@ -117,6 +117,14 @@ struct UnitHandler {
 };
 enum UnitHandlerIndex { kUnitProviderResources = 0, kUnitFif = 1, kUnitTelesoftware = 2 };
 
+// Plain page text: for each byte, the glyph, code and set bytes a cell takes
+// (character_bits), or 0 for a byte that is no plain character (a control, a
+// non-spacing diacritic), with the sets in GL and GR it was built for.
+struct TextTable {
+  uint16_t key = 0xFFFF;  // the GL set | the GR set << 8
+  std::array<uint64_t, 256> characters{};
+};
+
 struct CursorDisplay {
   bool drawn = false;
   uint16_t column = 0, row = 0;
@@ -157,6 +165,8 @@ struct Decoder {
   std::array<UnitHandler, 3> units;
   Vt100GlyphTable vt100_glyphs = kVt100GlyphTable;
   std::array<uint8_t, kColumns + 1> word{};  // read_word's buffer
+  std::array<TextTable, 4> text_tables;
+  uint8_t next_text_table = 0;  // the one built next
 };
 
 // Sets up a decoder drawing through renderer (NullRenderer when null) and resets it.

@@ -181,6 +181,26 @@ void flash_phase_step(DecoderState& s) {
 // edge of a row without sizes. Writes such characters from bytes (the same byte again
 // with Step 0) and returns how many it wrote; each has exactly the effect of
 // put_graphic, without its general steps. The first byte it cannot take ends the run.
+// The character bits of every byte for the sets in GL and GR, from a small cache: a
+// page switches among few pairs (text, mosaics, DRCS).
+const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
+  const uint16_t key = static_cast<uint16_t>(left | right << 8);
+  for (TextTable& t : d.text_tables)
+    if (t.key == key) return t.characters.data();
+  TextTable& t = d.text_tables[d.next_text_table];
+  d.next_text_table = static_cast<uint8_t>((d.next_text_table + 1) % d.text_tables.size());
+  t.key = key;
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto code = static_cast<uint8_t>(byte & 0x7F);
+    const CharSetCode set = byte & 0x80 ? right : left;
+    // VT100 cells resolve through the decoder's own table: commit_cell does that.
+    const bool general =
+        code < 0x20 || set == kSetVt100 || (set == kSetSupplementary && (code & 0xF0) == 0x40);
+    t.characters[byte] = general ? 0 : character_bits(glyph_for_code(set, code), code, set);
+  }
+  return t.characters.data();
+}
+
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
@@ -191,40 +211,36 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   const uint8_t slot = p.slot[row];
   PageCell* const line = p.cells[slot].data();
   PageCell* const drawn = p.drawn[slot].data();
-  // GL and GR: the glyphs, the set and the byte column of non-spacing diacritics.
-  struct Side {
-    const GlyphCode* glyphs;
-    CharSetCode set;
-    uint8_t diacritics;
-  } sides[2];
-  for (int i = 0; i < 2; ++i) {
-    const CharSetCode set = s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[i ? s.gr : s.gl];
-    sides[i] = {kGlyphTableOfSet[set & 15]->data(), set,
-                static_cast<uint8_t>(set == kSetSupplementary ? 0x40 : 0xFF)};
-  }
-  const int last = p.format.last_column;
+  const uint64_t* const characters =
+      text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
+                 s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
+  // The run ends before the last column, where writing wraps.
+  const int first = s.column;
+  const size_t room = first < p.format.last_column ? size_t(p.format.last_column - first) : 0;
+  const size_t limit = count < room ? count : room;
   Renderer& renderer = *d.renderer;
-  int x = s.column;
+  int changed = -1;  // the first of the changed cells before x that are not drawn yet
   size_t n = 0;
-  for (const uint8_t* b = bytes; n < count; ++n, b += Step) {
-    const uint8_t byte = *b;
-    const uint8_t code = byte & 0x7F;
-    if (code < 0x20) break;  // C0 and C1
-    const Side& side = sides[byte >> 7];
-    if ((code & 0xF0) == side.diacritics || x >= last) break;  // a diacritic; the wrap
+  for (const uint8_t* b = bytes; n < limit; ++n, b += Step) {
+    const uint64_t character = characters[*b];
+    if (character == 0) break;
+    const int x = first + static_cast<int>(n);
     PageCell& c = line[x];
-    PageCell& shown = drawn[x];
     CellWords w = cell_words(c);
-    const CellWords was = cell_words(shown);
+    const CellWords was = cell_words(drawn[x]);
     if ((w.hi & kPlainBlockers) | (was.hi & kShownSizeBits)) break;
     // commit_cell's shortcut, on the cell's words.
-    set_cell_character(w, character_bits(side.glyphs[code - 0x20], code, side.set));
-    if (w.lo != was.lo || w.hi != was.hi)
-      draw_plain_cell(renderer, x, row, c, shown, w);
-    else
-      set_cell_words(c, w);
-    ++x;
+    set_cell_character(w, character);
+    set_cell_words(c, w);
+    if (w.lo != was.lo || w.hi != was.hi) {
+      if (changed < 0) changed = x;
+    } else if (changed >= 0) {
+      draw_plain_cells(renderer, changed, x, row, line, drawn);
+      changed = -1;
+    }
   }
+  const int x = first + static_cast<int>(n);
+  if (changed >= 0) draw_plain_cells(renderer, changed, x, row, line, drawn);
   if (n == 0) return 0;
   s.column = static_cast<uint16_t>(x);
   s.last_byte = bytes[(n - 1) * Step];
@@ -237,7 +253,9 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
 }  // namespace
 
 size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
-  if (d.state != state_ground || !d.options.optimize) return 0;
+  // Most bytes that end a run start a sequence: they fail the first test.
+  if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground || !d.options.optimize)
+    return 0;
   const size_t n = put_plain_run<1>(d, bytes, count);
   TextCapture& t = d.text_capture;
   const size_t kept = std::min<size_t>(n, 127 - t.fill);
@@ -362,15 +380,15 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
       commit_cell(d, x, row, true);
     }
   } else {
-    Renderer& renderer = *d.renderer;
-    for (int x = d.st.column; x < end; ++x) {
-      CellWords w = cell_words(line[x]);
-      const uint8_t old = cell_byte(w, Offset);
-      if ((old & mask) != first) break;
-      // The field changes, so the cell no longer equals its drawn copy: it is drawn.
-      set_cell_byte(w, Offset, static_cast<uint8_t>((old & ~mask) | value));
-      draw_plain_cell(renderer, x, row, line[x], drawn[x], w);
+    // The field changes, so each cell of the run no longer equals its drawn copy: the
+    // cells change first, then each is drawn.
+    int x = d.st.column;
+    for (; x < end; ++x) {
+      uint8_t& f = field(line[x]);
+      if ((f & mask) != first) break;
+      f = static_cast<uint8_t>((f & ~mask) | value);
     }
+    if (x > d.st.column) draw_plain_cells(*d.renderer, d.st.column, x, row, line, drawn);
   }
   flush_unless_optimising(d);
   fill_attribute_position(d);

@@ -3,6 +3,7 @@
 // cell with its drawn copy and only then calls the renderer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,18 +75,12 @@ static_assert(offsetof(PageCell, shown_size) >= 8 && offsetof(PageCell, flags) >
                   offsetof(PageCell, size) >= 8,
               "the size and flag bytes in the second word");
 
-// Draws a cell of a plain row whose new words w differ from its drawn copy: the words
-// go into the cell and the copy, then the fields the renderer writes (colour mask, flash
-// phases, flags) are copied one by one. Loading the whole cell right after the
-// renderer's narrower stores would stall the processor.
-inline void draw_plain_cell(Renderer& r, int column, int row, PageCell& c, PageCell& drawn,
-                            const CellWords& w) {
-  set_cell_words(c, w);
-  set_cell_words(drawn, w);
-  r.render_cell(column, row, c, true);
-  drawn.colour_mask = c.colour_mask;
-  drawn.flash_phases = c.flash_phases;
-  drawn.flags = c.flags;
+// Draws the cells of columns first .. end - 1 of a plain row, which differ from their
+// drawn copies, and copies them into the drawn copies (with what the renderer wrote).
+inline void draw_plain_cells(Renderer& r, int first, int end, int row, PageCell* line,
+                             PageCell* drawn) {
+  r.render_cells(first, row, line + first, end - first);
+  std::copy(line + first, line + end, drawn + first);
 }
 
 // Plain cells (see cell_commit_plain) only need the glyph, the comparison and the

@@ -12,6 +12,11 @@ class Renderer {
   virtual ~Renderer() = default;
   // Draws one cell. Writes the cell's colour_mask, flash_phases and flags bit 6.
   virtual void render_cell(int column, int row, PageCell& cell, bool defer) = 0;
+  // Draws cells[0] .. cells[count - 1] at columns column .. column + count - 1 of row:
+  // the same as render_cell, deferred, for each in turn.
+  virtual void render_cells(int column, int row, PageCell* cells, int count) {
+    for (int i = 0; i < count; ++i) render_cell(column + i, row, cells[i], true);
+  }
   // Joins the pixel area of a block of cells to the dirty region.
   virtual void mark_cells_dirty(int column, int row, int columns, int rows) = 0;
   // The band of a row across the whole window (a row background changed).
@@ -33,6 +38,7 @@ class Renderer {
 class NullRenderer final : public Renderer {
  public:
   void render_cell(int, int, PageCell&, bool) override {}
+  void render_cells(int, int, PageCell*, int) override {}
   void mark_cells_dirty(int, int, int, int) override {}
   void mark_row_band_dirty(int) override {}
   void mark_page_dirty() override {}
