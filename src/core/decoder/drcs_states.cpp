@@ -29,10 +29,12 @@ void write_row(DrcsTransfer& t, uint16_t mask) {
   // Up to nine rows are doubled vertically to fill the twelve pattern rows.
   const int first = t.rows > 9 ? t.row_index + t.row_offset : 2 * t.row_index + t.row_offset;
   const int count = t.rows > 9 ? 1 : 2;
+  // Each pattern byte holds two pixels: what it gains for each pair of mask bits.
+  const uint8_t pair[4] = {0, static_cast<uint8_t>(planes & 0x0F),
+                           static_cast<uint8_t>(planes & 0xF0), planes};
   for (int r = first; r < first + count && r < 12; ++r) {
     uint8_t* line = &t.pattern[r * 6];
-    for (int k = 0; k < 12; ++k)
-      if (mask & (0x8000 >> k)) line[k / 2] |= planes & (k % 2 == 0 ? 0xF0 : 0x0F);
+    for (int j = 0; j < 6; ++j) line[j] |= pair[(mask >> (14 - 2 * j)) & 3];
   }
   if (++t.row_index == t.rows) t.done_planes |= selected_planes(t);
 }

@@ -382,12 +382,16 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   } else {
     // The field changes, so each cell of the run no longer equals its drawn copy: the
     // cells change first, then each is drawn.
-    int x = d.st.column;
-    for (; x < end; ++x) {
-      uint8_t& f = field(line[x]);
-      if ((f & mask) != first) break;
-      f = static_cast<uint8_t>((f & ~mask) | value);
+    uint8_t* const base = &field(line[0]);
+    uint8_t* f = base + d.st.column * sizeof(PageCell);
+    uint8_t* const stop = base + end * sizeof(PageCell);
+    if (mask == 0xFF) {  // a whole field: colours, size, flash
+      for (; f < stop && *f == first; f += sizeof(PageCell)) *f = value;
+    } else {
+      for (; f < stop && (*f & mask) == first; f += sizeof(PageCell))
+        *f = static_cast<uint8_t>((*f & ~mask) | value);
     }
+    const int x = static_cast<int>((f - base) / sizeof(PageCell));
     if (x > d.st.column) draw_plain_cells(*d.renderer, d.st.column, x, row, line, drawn);
   }
   flush_unless_optimising(d);

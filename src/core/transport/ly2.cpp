@@ -185,6 +185,34 @@ bool state_check(Transport& t, LineBlock& p, uint8_t b) {
   return false;
 }
 
+// Block data, the bulk of what arrives, in one loop: from `position`, the bytes that the
+// ground state would only add to the block (not DLE in transparent mode; no control
+// character of the protocol otherwise). Returns where it stopped.
+uint16_t take_block_data(Ly2Receiver& r, const uint8_t* data, uint16_t position, uint16_t limit) {
+  constexpr uint32_t kControls = 1u << SOH | 1u << STX | 1u << ETX | 1u << EOT | 1u << ENQ |
+                                 1u << BEL | 1u << DLE | 1u << NAK | 1u << ETB;
+  uint16_t end = position;
+  uint16_t crc = r.crc;
+  if (r.transparent) {
+    for (; end < limit && data[end] != DLE; ++end) crc = crc16_step(crc, data[end]);
+  } else {
+    for (; end < limit; ++end) {
+      const uint8_t b = data[end];
+      if (b < 0x20 && (kControls >> b & 1)) break;
+      crc = crc16_step(crc, b);
+    }
+  }
+  if (end == position) return end;
+  const size_t count = end - position;
+  const size_t room = r.buffer.size() - r.length;
+  std::memcpy(r.buffer.data() + r.length, data + position, std::min(count, room));
+  if (count > room) r.overflow = true;
+  r.length = static_cast<uint16_t>(r.length + std::min(count, room));
+  r.crc = crc;
+  r.previous = data[end - 1];
+  return end;
+}
+
 }  // namespace
 
 void ly2_reset(Transport& t) {
@@ -197,7 +225,12 @@ void ly2_receive_step(Transport& t, LineBlock& received, LineBlock& p) {
   // The presentation block is empty at the start of a step and a block's buffer
   // never exceeds its capacity, so every state has room for what it appends.
   const uint8_t* data = received.data();
+  const Ly2State ground = state_ground;
   while (received.position < received.limit) {
+    if (r.state == ground && r.in_block && r.previous != DLE) {
+      received.position = take_block_data(r, data, received.position, received.limit);
+      if (received.position == received.limit) return;
+    }
     const uint8_t b = data[received.position++];
     if (!r.state(t, p, b)) return;
   }
