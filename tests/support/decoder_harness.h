@@ -25,7 +25,7 @@ DecodedPage new_page();
 
 // Decodes the stream into a fresh page, after checking (as test failures) that feeding
 // it in two pieces at every offset gives the same model, and feeding it byte by byte
-// the same model and the same drawing.
+// the same model and the same flushes.
 DecodedPage decode(std::string_view bytes);
 
 // Everything the stream can change, as bytes, for comparisons.

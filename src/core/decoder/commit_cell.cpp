@@ -1,3 +1,6 @@
+#include <array>
+#include <bit>
+
 #include "decoder/page_ops.h"
 
 namespace zeti {
@@ -16,6 +19,7 @@ void uncover(Decoder& d, int column, int row, bool defer) {
 
 void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
+  settle_rows(d, row, row + 1);  // sizes paint over neighbours: what waits there first
   Page& p = d.page;
   const ScreenFormat& f = p.format;
   PageCell* const line = p.cells[p.slot[row]].data();
@@ -83,6 +87,30 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   }
 }
 
+void draw_pending(Decoder& d, int first_row, int last_row) {
+  Page& p = d.page;
+  for (int row = first_row; row <= last_row && row < kRowSlots && p.pending_slots != 0; ++row) {
+    const uint8_t slot = p.slot[row];
+    if (!(p.pending_slots & (1u << slot))) continue;
+    p.pending_slots &= ~(1u << slot);
+    const std::array<uint64_t, 2> bits = p.pending[slot];
+    p.pending[slot] = {};
+    PageCell* const line = p.cells[slot].data();
+    PageCell* const drawn = p.drawn[slot].data();
+    // The marks come in runs (a text run, a serial run); neighbouring changed cells
+    // are drawn together.
+    for (int w = 0; w < 2; ++w) {
+      for (uint64_t b = bits[w]; b != 0;) {
+        const int start = std::countr_zero(b);
+        const int length = std::countr_one(b >> start);
+        const int first = 64 * w + start;
+        draw_changed_cells(*d.renderer, first, first + length, row, line, drawn);
+        b = start + length >= 64 ? 0 : b & ~(((uint64_t{1} << length) - 1) << start);
+      }
+    }
+  }
+}
+
 void commit_row(Decoder& d, int row, bool defer) {
   if (row < 0 || row > d.page.format.last_row) return;
   for (int x = 0; x <= d.page.format.last_column; ++x) {
@@ -90,7 +118,7 @@ void commit_row(Decoder& d, int row, bool defer) {
     c.shown_size = c.size;
     commit_cell(d, x, row, true);
   }
-  if (!defer) d.renderer->flush();
+  if (!defer) flush_page(d);
 }
 
 void redraw_all(Decoder& d, bool defer) {
@@ -104,7 +132,7 @@ void redraw_all(Decoder& d, bool defer) {
     }
   }
   d.renderer->mark_page_dirty();
-  if (!defer) d.renderer->flush();
+  if (!defer) flush_page(d);
 }
 
 void redraw_cells_showing(Decoder& d, CharSetCode char_set, uint8_t code, bool defer) {
@@ -117,7 +145,7 @@ void redraw_cells_showing(Decoder& d, CharSetCode char_set, uint8_t code, bool d
       commit_cell(d, x, y, true);
     }
   }
-  if (!defer) d.renderer->flush();
+  if (!defer) flush_page(d);
 }
 
 void redraw_by_colours(Decoder& d, uint32_t mask, bool defer) {
@@ -134,10 +162,11 @@ void redraw_by_colours(Decoder& d, uint32_t mask, bool defer) {
       }
     }
   }
-  if (!defer) d.renderer->flush();
+  if (!defer) flush_page(d);
 }
 
 void rerender_flagged(Decoder& d, uint8_t flags, bool defer) {
+  settle(d);
   const ScreenFormat& f = d.page.format;
   for (int y = 0; y <= f.last_row; ++y) {
     for (int x = 0; x <= f.last_column; ++x) {
@@ -149,7 +178,7 @@ void rerender_flagged(Decoder& d, uint8_t flags, bool defer) {
       d.page.drawn_cell(x, y) = c;
     }
   }
-  if (!defer) d.renderer->flush();
+  if (!defer) flush_page(d);
 }
 
 }  // namespace zeti

@@ -22,7 +22,7 @@ void cursor_right(Decoder& d) {
     ++s.column;
     return;
   }
-  if (s.row == f.last_row) d.renderer->flush();
+  if (s.row == f.last_row) flush_page(d);
   if (s.wrap || s.repeat_count) {
     s.column = 0;
     cursor_down(d);
@@ -106,6 +106,7 @@ void scroll_down(Decoder& d) {
 void show_cursor(Decoder& d, bool on) {
   CursorDisplay& cur = d.cursor;
   if (on == cur.drawn) return;
+  settle(d);
   cur.drawn = on;
   if (on) {
     cur.column = d.st.column;
@@ -140,9 +141,10 @@ void show_cursor(Decoder& d, bool on) {
 }
 
 void blink_tick(Decoder& d) {
+  settle(d);
   d.renderer->flash_tick();
   if (d.st.cursor_visible) show_cursor(d, !d.cursor.drawn);
-  d.renderer->flush();
+  flush_page(d);
 }
 
 }  // namespace zeti

@@ -20,6 +20,11 @@ void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
     i += decode_text_run(d, bytes + i, count - i);
     if (i < count) d.state(d, bytes[i++]);
   }
+  decode_finish(d);
+}
+
+void decode_finish(Decoder& d) {
+  settle(d);
 }
 
 void decoder_reset(Decoder& d) {

@@ -172,8 +172,17 @@ struct Decoder {
 // Sets up a decoder drawing through renderer (NullRenderer when null) and resets it.
 void decoder_init(Decoder& d, Renderer* renderer);
 
-// The only entry of the decoder: hands the byte to the current state.
+// Draws what the bytes decoded so far left waiting (see draw_pending).
+void decode_finish(Decoder& d);
+// The only entry of the decoder: hands the byte to the current state; what it changed
+// is drawn before it returns.
 inline void decode_byte(Decoder& d, uint8_t byte) {
+  d.state(d, byte);
+  decode_finish(d);
+}
+// The same for a feed that decodes bytes one by one and ends with decode_finish: cells
+// changed by several of its bytes are drawn once.
+inline void decode_step(Decoder& d, uint8_t byte) {
   d.state(d, byte);
 }
 // Decodes the leading bytes that are plain page text in the ground state and returns

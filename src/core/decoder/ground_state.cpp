@@ -79,7 +79,7 @@ void ground_c0(Decoder& d, uint8_t byte) {
     case 0x18: clear_to_end_of_line(d, s.column, s.row); break;  // CAN
     case 0x19: s.single_shift = 2; break;                        // SS2
     case 0x1A:                                                   // SUB
-      d.renderer->flush();
+      flush_page(d);
       ++d.sub_count;
       break;
     case 0x1B: d.state = state_escape; break;  // ESC
@@ -218,30 +218,20 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   const int first = s.column;
   const size_t room = first < p.format.last_column ? size_t(p.format.last_column - first) : 0;
   const size_t limit = count < room ? count : room;
-  Renderer& renderer = *d.renderer;
-  int changed = -1;  // the first of the changed cells before x that are not drawn yet
   size_t n = 0;
   for (const uint8_t* b = bytes; n < limit; ++n, b += Step) {
     const uint64_t character = characters[*b];
     if (character == 0) break;
-    const int x = first + static_cast<int>(n);
-    PageCell& c = line[x];
+    PageCell& c = line[first + n];
     CellWords w = cell_words(c);
-    const CellWords was = cell_words(drawn[x]);
-    if ((w.hi & kPlainBlockers) | (was.hi & kShownSizeBits)) break;
-    // commit_cell's shortcut, on the cell's words.
+    if ((w.hi & kPlainBlockers) | (cell_words(drawn[first + n]).hi & kShownSizeBits)) break;
+    // commit_cell's shortcut, on the cell's words; drawn with the run.
     set_cell_character(w, character);
     set_cell_words(c, w);
-    if (w.lo != was.lo || w.hi != was.hi) {
-      if (changed < 0) changed = x;
-    } else if (changed >= 0) {
-      draw_plain_cells(renderer, changed, x, row, line, drawn);
-      changed = -1;
-    }
   }
   const int x = first + static_cast<int>(n);
-  if (changed >= 0) draw_plain_cells(renderer, changed, x, row, line, drawn);
   if (n == 0) return 0;
+  p.mark_pending(slot, first, x);
   s.column = static_cast<uint16_t>(x);
   s.last_byte = bytes[(n - 1) * Step];
   s.last_single_shift = s.last_diacritic = 0;
@@ -282,7 +272,7 @@ void state_ground(Decoder& d, uint8_t byte) {
     if (!put_plain_run<1>(d, &byte, 1))
       put_graphic(d, byte, d.options.optimize);
     else if (!d.options.optimize)
-      d.renderer->flush();
+      flush_page(d);
   }
 }
 
@@ -328,7 +318,7 @@ void put_graphic(Decoder& d, uint8_t byte, bool defer) {
     cursor_right(d);
     if (wide && s.column != 0) cursor_right(d);
   }
-  if (!defer) d.renderer->flush();
+  if (!defer) flush_page(d);
 }
 
 void clear_to_end_of_line(Decoder& d, int column, int row) {
@@ -357,7 +347,6 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   Page& p = d.page;
   const uint8_t slot = p.slot[row];
   PageCell* const line = p.cells[slot].data();
-  PageCell* const drawn = p.drawn[slot].data();
   auto field = [](PageCell& c) -> uint8_t& { return reinterpret_cast<uint8_t*>(&c)[Offset]; };
   const uint8_t first = field(line[d.st.column]) & mask;
   value &= mask;
@@ -392,7 +381,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
         *f = static_cast<uint8_t>((*f & ~mask) | value);
     }
     const int x = static_cast<int>((f - base) / sizeof(PageCell));
-    if (x > d.st.column) draw_plain_cells(*d.renderer, d.st.column, x, row, line, drawn);
+    if (x > d.st.column) p.mark_pending(slot, d.st.column, x);
   }
   flush_unless_optimising(d);
   fill_attribute_position(d);

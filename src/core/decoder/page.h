@@ -6,6 +6,7 @@
 // the row position, not to the slot.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,13 @@ using DisplayPalette = std::array<Rgb, kPaletteSize>;
 // redraw_by_colours: bit 8 stands for a changed row or screen background.
 constexpr uint32_t kBackgroundChanged = 1u << 8;
 
+constexpr std::array<PageCell, kColumns> default_row() {
+  std::array<PageCell, kColumns> row{};
+  for (PageCell& c : row) c = kDefaultCell;
+  return row;
+}
+inline constexpr std::array<PageCell, kColumns> kDefaultRow = default_row();
+
 struct Background {
   uint8_t index = 8;
   Rgb rgb{0, 0, 0};
@@ -75,6 +83,10 @@ struct Page {
   // Per slot: the cells and drawn copies from this column on are default cells.
   // Clearing resets only the columns before it.
   std::array<uint8_t, kRowSlots> slot_extent{};
+  // Per slot: cells of a row without sizes that changed and are not drawn yet (bit x
+  // of word x / 64); pending_slots has bit s when slot s has any (draw_pending).
+  std::array<std::array<uint64_t, 2>, kRowSlots> pending{};
+  uint32_t pending_slots = 0;
   std::array<Background, kRowSlots> row_background;
   Background screen_background;
   ScreenFormat format;
@@ -91,6 +103,16 @@ struct Page {
     slot_used[slot[row]] = true;
     if ((shown_size & 1) && row + 1 < static_cast<int>(slot.size()))
       slot_used[slot[row + 1]] = true;
+  }
+  // Cells first .. end - 1 of a slot wait to be drawn (0 <= first < end <= 128).
+  void mark_pending(uint8_t slot_index, int first, int end) {
+    for (int w = 0; w < 2; ++w) {
+      const int from = std::max(first, 64 * w), to = std::min(end, 64 * w + 64);
+      if (from >= to) continue;
+      const uint64_t bits = to - from == 64 ? ~uint64_t{0} : (uint64_t{1} << (to - from)) - 1;
+      pending[slot_index][w] |= bits << (from - 64 * w);
+    }
+    pending_slots |= 1u << slot_index;
   }
   // The cells of a slot before column `end` may have been written.
   void mark_written(uint8_t slot_index, int end) {

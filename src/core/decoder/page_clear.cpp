@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "decoder/page_ops.h"
 
@@ -17,9 +18,13 @@ void clear_rows(Decoder& d, int first, int last) {
     const uint8_t slot = p.slot[y];
     if (!p.slot_used[slot]) continue;  // nothing was written or drawn there since
     std::fill(p.pixels[slot].begin(), p.pixels[slot].end(), 8);
-    std::fill_n(p.cells[slot].begin(), p.slot_extent[slot], kDefaultCell);
-    std::fill_n(p.drawn[slot].begin(), p.slot_extent[slot], kDefaultCell);
+    // Copying a row of default cells is faster than storing the cell over and over.
+    const size_t bytes = p.slot_extent[slot] * sizeof(PageCell);
+    std::memcpy(p.cells[slot].data(), kDefaultRow.data(), bytes);
+    std::memcpy(p.drawn[slot].data(), kDefaultRow.data(), bytes);
     p.slot_extent[slot] = 0;
+    p.pending[slot] = {};
+    p.pending_slots &= ~(1u << slot);
     p.slot_has_size[slot] = p.slot_has_height[slot] = false;
     p.slot_used[slot] = false;
   }

@@ -83,6 +83,22 @@ inline void draw_plain_cells(Renderer& r, int first, int end, int row, PageCell*
   std::copy(line + first, line + end, drawn + first);
 }
 
+// Draws the cells of columns first .. end - 1 of a plain row that differ from their
+// drawn copies; neighbours together.
+inline void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line,
+                               PageCell* drawn) {
+  int changed = -1;  // the first of the changed cells before x that are not drawn yet
+  for (int x = first; x < end; ++x) {
+    if (!cells_equal(line[x], drawn[x])) {
+      if (changed < 0) changed = x;
+    } else if (changed >= 0) {
+      draw_plain_cells(r, changed, x, row, line, drawn);
+      changed = -1;
+    }
+  }
+  if (changed >= 0) draw_plain_cells(r, changed, end, row, line, drawn);
+}
+
 // Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
 // renderer.
 [[gnu::always_inline]] inline void commit_cell(Decoder& d, int column, int row, bool defer) {
@@ -105,8 +121,29 @@ inline void draw_plain_cells(Renderer& r, int first, int end, int row, PageCell*
   commit_cell_with_sizes(d, column, row, defer);
 }
 
+// Text and serial runs in rows without sizes mark their cells (Page::pending) instead
+// of drawing them: a cell changed by several bytes is drawn once. draw_pending draws
+// every marked cell that differs from its drawn copy. It runs before the dirty region is
+// flushed, before anything else draws (sizes, the cursor, flashing) and when a decoder
+// call returns, so no other module ever sees a cell waiting.
+void draw_pending(Decoder& d, int first_row = 0, int last_row = kRowSlots - 1);
+inline void settle(Decoder& d) {
+  if (d.page.pending_slots) draw_pending(d);
+}
+// Only what waits in rows first_row .. last_row.
+inline void settle_rows(Decoder& d, int first_row, int last_row) {
+  const Page& p = d.page;
+  uint32_t mask = 0;
+  for (int y = first_row; y <= last_row && y < kRowSlots; ++y) mask |= 1u << p.slot[y];
+  if (p.pending_slots & mask) draw_pending(d, first_row, last_row);
+}
+inline void flush_page(Decoder& d) {
+  settle(d);
+  d.renderer->flush();
+}
+
 inline void flush_unless_optimising(Decoder& d) {
-  if (!d.options.optimize) d.renderer->flush();
+  if (!d.options.optimize) flush_page(d);
 }
 
 }  // namespace zeti

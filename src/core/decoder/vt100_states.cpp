@@ -293,7 +293,7 @@ void state_vt100_ground(Decoder& d, uint8_t byte) {
       break;
     case 0x1B:
       empty_capture(d);
-      d.renderer->flush();
+      flush_page(d);
       d.state = state_vt100_escape;
       break;
     case 0x1E:

@@ -93,7 +93,10 @@ uint32_t decoder_feed(Transport& t) {
     while (block->position < block->limit) {
       // A page end holds a replay until TER; a mode change holds input until the
       // shell has switched. Both are looked at before every byte.
-      if ((t.log_replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) return fed;
+      if ((t.log_replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) {
+        decode_finish(*d);
+        return fed;
+      }
       if (!hook || d->block_hook == block_hook_forward) {
         const size_t text =
             decode_text_run(*d, data + block->position, block->limit - block->position);
@@ -105,11 +108,12 @@ uint32_t decoder_feed(Transport& t) {
       if (hook)
         d->block_hook(*d, byte);
       else
-        decode_byte(*d, byte);
+        decode_step(*d, byte);
       ++fed;
     }
     queue_drop_head(t.presentation);
   }
+  decode_finish(*d);
   return fed;
 }
 
