@@ -1,5 +1,6 @@
 #include <array>
 #include <bit>
+#include <cstddef>
 
 #include "decoder/page_ops.h"
 
@@ -22,48 +23,60 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   settle_rows(d, row, row + 1);  // sizes paint over neighbours: what waits there first
   Page& p = d.page;
   const ScreenFormat& f = p.format;
-  PageCell* const line = p.cells[p.slot[row]].data();
+  const uint8_t slot = p.slot[row];
+  PageCell* const line = p.cells[slot].data();
   const PageCell* const above = row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr;
   PageCell& c = line[column];
-  p.mark_written(p.slot[row], column + 1);
+  p.mark_written(slot, column + 1);
 
+  // The shown size and the glyph are worked out aside and written with the cell's
+  // words: bytes stored into the cell and read back at once as part of the words would
+  // stall the processor.
+  uint8_t shown = c.shown_size;
   bool covered = false;
   if (d.options.attributes == 1) {
-    c.shown_size = 0;
+    shown = 0;
   } else {
     // A double width needs the cell to its right; a double height the row below.
-    if ((c.shown_size & kSizeDoubleWidth) &&
+    if ((shown & kSizeDoubleWidth) &&
         (column >= f.last_column || (above && (above[column + 1].shown_size & kSizeDoubleHeight))))
-      c.shown_size &= ~kSizeDoubleWidth;
-    if ((c.shown_size & kSizeDoubleHeight) &&
+      shown &= ~kSizeDoubleWidth;
+    if ((shown & kSizeDoubleHeight) &&
         (row >= f.last_row || (p.cell(column, row + 1).flags & kFlagProtected) ||
          (c.flags & kFlagProtected) || row == d.st.scroll_bottom || row + 1 == d.st.scroll_top))
-      c.shown_size &= ~kSizeDoubleHeight;
+      shown &= ~kSizeDoubleHeight;
     if ((above && (above[column].shown_size & kSizeDoubleHeight)) ||
         (column > 0 && (line[column - 1].shown_size & kSizeDoubleWidth)) ||
         (above && column > 0 && above[column - 1].shown_size == kSizeDouble)) {
       covered = true;
-      c.shown_size = 0;
+      shown = 0;
     }
   }
 
-  if (c.shown_size != 0) p.slot_has_size[p.slot[row]] = true;
-  if (c.shown_size & kSizeDoubleHeight) p.slot_has_height[p.slot[row]] = true;
-  c.glyph = resolve_glyph(d, c);
-  PageCell& drawn = p.drawn[p.slot[row]][column];
-  if (cells_equal(c, drawn)) return;
-  const uint8_t was = drawn.shown_size;
-  const uint8_t changed = was ^ c.shown_size;
-  drawn = c;
+  if (shown != 0) p.slot_has_size[slot] = true;
+  if (shown & kSizeDoubleHeight) p.slot_has_height[slot] = true;
+  const GlyphCode glyph = resolve_glyph(d, c);
+  CellWords w = cell_words(c);
+  constexpr bool little = std::endian::native == std::endian::little;
+  set_cell_byte(w, offsetof(PageCell, shown_size), shown);
+  set_cell_byte(w, kGlyphOffset, static_cast<uint8_t>(little ? glyph : glyph >> 8));
+  set_cell_byte(w, kGlyphOffset + 1, static_cast<uint8_t>(little ? glyph >> 8 : glyph));
+  set_cell_words(c, w);
+  PageCell& drawn = p.drawn[slot][column];
+  const CellWords was = cell_words(drawn);
+  if (w.lo == was.lo && w.hi == was.hi) return;
+  const uint8_t drawn_size = cell_byte(was, offsetof(PageCell, shown_size));
+  const uint8_t changed = drawn_size ^ shown;
+  set_cell_words(drawn, w);
 
   // A size change moves what the neighbours show: settle them.
   if (changed & kSizeDouble) {
-    if (c.shown_size & kSizeDoubleWidth) {
+    if (shown & kSizeDoubleWidth) {
       if (p.cell(column + 1, row).shown_size != 0) commit_cell(d, column + 1, row, defer);
     } else if (changed & kSizeDoubleWidth) {
       uncover(d, column + 1, row, defer);
     }
-    if (c.shown_size & kSizeDoubleHeight) {
+    if (shown & kSizeDoubleHeight) {
       if (column > 0 && (p.cell(column - 1, row + 1).shown_size & kSizeDoubleWidth))
         commit_cell(d, column - 1, row + 1, defer);
       if (p.cell(column, row + 1).shown_size != 0) commit_cell(d, column, row + 1, defer);
@@ -72,18 +85,19 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
         uncover(d, column - 1, row + 1, defer);
       uncover(d, column, row + 1, defer);
     }
-    if (c.shown_size == kSizeDouble) {
+    if (shown == kSizeDouble) {
       if (p.cell(column + 1, row + 1).shown_size != 0) commit_cell(d, column + 1, row + 1, defer);
-    } else if (was == kSizeDouble) {
+    } else if (drawn_size == kSizeDouble) {
       // Also when only one of the two doublings went: the lower right quarter is free.
       uncover(d, column + 1, row + 1, defer);
     }
   }
 
-  p.mark_used(row, c.shown_size);
+  p.mark_used(row, shown);
   if (!covered) {
     d.renderer->render_cell(column, row, c, defer);
-    drawn = c;  // the renderer's colour mask, flash phases and DRCS flag
+    // The renderer's colour mask, flash phases and DRCS flag, word by word.
+    set_cell_words(drawn, cell_words(c));
   }
 }
 

@@ -167,6 +167,7 @@ struct Decoder {
   std::array<uint8_t, kColumns + 1> word{};  // read_word's buffer
   std::array<TextTable, 4> text_tables;
   uint8_t next_text_table = 0;  // the one built next
+  uint8_t last_text_table = 0;  // the one used last
 };
 
 // Sets up a decoder drawing through renderer (NullRenderer when null) and resets it.

@@ -185,8 +185,14 @@ void flash_phase_step(DecoderState& s) {
 // page switches among few pairs (text, mosaics, DRCS).
 const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
   const uint16_t key = static_cast<uint16_t>(left | right << 8);
-  for (TextTable& t : d.text_tables)
-    if (t.key == key) return t.characters.data();
+  if (d.text_tables[d.last_text_table].key == key)
+    return d.text_tables[d.last_text_table].characters.data();
+  for (uint8_t i = 0; i < d.text_tables.size(); ++i) {
+    if (d.text_tables[i].key != key) continue;
+    d.last_text_table = i;
+    return d.text_tables[i].characters.data();
+  }
+  d.last_text_table = d.next_text_table;
   TextTable& t = d.text_tables[d.next_text_table];
   d.next_text_table = static_cast<uint8_t>((d.next_text_table + 1) % d.text_tables.size());
   t.key = key;

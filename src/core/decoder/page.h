@@ -106,6 +106,12 @@ struct Page {
   }
   // Cells first .. end - 1 of a slot wait to be drawn (0 <= first < end <= 128).
   void mark_pending(uint8_t slot_index, int first, int end) {
+    pending_slots |= 1u << slot_index;
+    if (end <= 64) {  // 40 columns
+      const int n = end - first;
+      pending[slot_index][0] |= (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1) << first;
+      return;
+    }
     for (int w = 0; w < 2; ++w) {
       const int from = std::max(first, 64 * w), to = std::min(end, 64 * w + 64);
       if (from >= to) continue;
