@@ -1,5 +1,6 @@
 // Any byte stream is valid input for the decoder: it must never crash, hang or touch
 // memory outside the page model. The first byte picks the display options.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,12 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 8) {
     for (auto& unit : d->units) unit = {begin_swallowing, nullptr};
   }
-  for (size_t i = 1; i < size; ++i) {
-    if ((data[0] & 16) && (i & 1))
+  // Top bit: the bytes go in chunks through decode_bytes (text runs, cells drawn once
+  // per call), else one by one.
+  const size_t chunk = data[0] & 128 ? 37 : 1;
+  for (size_t i = 1; i < size; i += chunk) {
+    const size_t n = std::min(chunk, size - i);
+    if (n > 1)
+      zeti::decode_bytes(*d, data + i, n);
+    else if ((data[0] & 16) && (i & 1))
       d->block_hook(*d, data[i]);
     else
       zeti::decode_byte(*d, data[i]);
-    if (i % 97 == 0) zeti::blink_tick(*d);
+    // Nothing waits to be drawn once a decoder call returned.
+    if (d->page.pending_slots != 0 && !((data[0] & 16) && n == 1 && (i & 1))) __builtin_trap();
+    if (i % 97 < chunk) zeti::blink_tick(*d);
     // The shell switches the terminal mode between two bytes when the decoder asks.
     if (d->requested_mode != d->terminal_mode) zeti::set_terminal_mode(*d, d->requested_mode);
   }

@@ -176,11 +176,6 @@ void flash_phase_step(DecoderState& s) {
     s.flash_phase_counter = s.flash_phase_counter == 1 ? 3 : s.flash_phase_counter - 1;
 }
 
-// The common case of page text: characters in serial mode from GL, GR or the serial
-// mosaic set, not a diacritic, into unprotected normal-width cells away from the right
-// edge of a row without sizes. Writes such characters from bytes (the same byte again
-// with Step 0) and returns how many it wrote; each has exactly the effect of
-// put_graphic, without its general steps. The first byte it cannot take ends the run.
 // The character bits of every byte for the sets in GL and GR, from a small cache: a
 // page switches among few pairs (text, mosaics, DRCS).
 const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
@@ -207,6 +202,11 @@ const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
   return t.characters.data();
 }
 
+// The common case of page text: characters in serial mode from GL, GR or the serial
+// mosaic set, not a diacritic, into unprotected normal-width cells of a row without
+// sizes. Writes such characters from bytes (the same byte again with Step 0) up to the
+// end of the row and returns how many it wrote; each has exactly the effect of
+// put_graphic, without its general steps. The first byte it cannot take ends the run.
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
@@ -220,9 +220,11 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   const uint64_t* const characters =
       text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
                  s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
-  // The run ends before the last column, where writing wraps.
-  const int first = s.column;
-  const size_t room = first < p.format.last_column ? size_t(p.format.last_column - first) : 0;
+  // The run ends at the last column: there the cursor moves on as after any character
+  // (it may wrap and scroll).
+  const int first = s.column, last = p.format.last_column;
+  if (first > last) return 0;
+  const size_t room = static_cast<size_t>(last - first + 1);
   const size_t limit = count < room ? count : room;
   size_t n = 0;
   for (const uint8_t* b = bytes; n < limit; ++n, b += Step) {
@@ -238,11 +240,16 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   const int x = first + static_cast<int>(n);
   if (n == 0) return 0;
   p.mark_pending(slot, first, x);
-  s.column = static_cast<uint16_t>(x);
   s.last_byte = bytes[(n - 1) * Step];
   s.last_single_shift = s.last_diacritic = 0;
   p.slot_used[slot] = true;
   p.mark_written(slot, x);
+  if (x > last) {
+    s.column = static_cast<uint16_t>(last);
+    cursor_right(d);
+  } else {
+    s.column = static_cast<uint16_t>(x);
+  }
   return n;
 }
 
@@ -252,7 +259,10 @@ size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
   // Most bytes that end a run start a sequence: they fail the first test.
   if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground || !d.options.optimize)
     return 0;
-  const size_t n = put_plain_run<1>(d, bytes, count);
+  // Row after row, while the run stops at the end of a row.
+  size_t n = 0;
+  for (size_t more = 1; more > 0 && n < count && (bytes[n] & 0x7F) >= 0x20; n += more)
+    more = put_plain_run<1>(d, bytes + n, count - n);
   TextCapture& t = d.text_capture;
   const size_t kept = std::min<size_t>(n, 127 - t.fill);
   if (kept > 0) {
