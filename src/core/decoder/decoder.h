@@ -186,10 +186,6 @@ inline void decode_byte(Decoder& d, uint8_t byte) {
 inline void decode_step(Decoder& d, uint8_t byte) {
   d.state(d, byte);
 }
-// Decodes the leading bytes that are plain page text in the ground state and returns
-// how many; the first byte it cannot take goes to decode_byte. Text changes neither the
-// SUB counter nor the requested mode, so the pump checks those only around runs.
-size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count);
 // Exactly what decode_byte does with each byte in turn; text goes through runs.
 void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count);
 
@@ -215,5 +211,15 @@ void state_ground(Decoder& d, uint8_t byte);
 void state_unit_separator(Decoder& d, uint8_t byte);
 void state_us_wait(Decoder& d, uint8_t byte);
 void state_vt100_ground(Decoder& d, uint8_t byte);
+
+// Decodes the leading bytes that are plain page text in the ground state and returns
+// how many; the first byte it cannot take goes to decode_byte. Text changes neither the
+// SUB counter nor the requested mode, so the pump checks those only around runs.
+size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count);
+inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
+  // Most bytes that end a run start a sequence: they fail the first test.
+  if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground) return 0;
+  return decode_text_run_from(d, bytes, count);
+}
 
 }  // namespace zeti

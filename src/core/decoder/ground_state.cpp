@@ -255,10 +255,8 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
-  // Most bytes that end a run start a sequence: they fail the first test.
-  if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground || !d.options.optimize)
-    return 0;
+size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count) {
+  if (!d.options.optimize) return 0;
   // Row after row, while the run stops at the end of a row.
   size_t n = 0;
   for (size_t more = 1; more > 0 && n < count && (bytes[n] & 0x7F) >= 0x20; n += more)
