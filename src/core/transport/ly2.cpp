@@ -16,6 +16,12 @@ bool state_ground(Transport& t, LineBlock& p, uint8_t b);
 bool state_message(Transport& t, LineBlock& p, uint8_t b);
 bool state_check(Transport& t, LineBlock& p, uint8_t b);
 
+// DLE and the alternating character '0' or '1'.
+void send_acknowledgement(Transport& t, uint8_t ack_char) {
+  const uint8_t bytes[2] = {DLE, ack_char};
+  send_bytes_flush(t, bytes, 2);
+}
+
 void reset_receiver(Ly2Receiver& r) {
   r.state = state_ground;
   r.ack_char = '0';
@@ -105,8 +111,7 @@ bool state_ground(Transport& t, LineBlock& p, uint8_t b) {
       return true;
     case ENQ:
       if (after_dle) {
-        send_byte_flush(t, DLE);
-        send_byte_flush(t, r.ack_char);
+        send_acknowledgement(t, r.ack_char);
       } else if (r.error) {
         send_byte_flush(t, NAK);
         reset_receiver(r);
@@ -166,8 +171,7 @@ bool state_check(Transport& t, LineBlock& p, uint8_t b) {
     } else {
       r.ack_char = r.ack_char == '0' ? '1' : '0';
       r.in_block = false;
-      send_byte_flush(t, DLE);
-      send_byte_flush(t, r.ack_char);
+      send_acknowledgement(t, r.ack_char);
     }
     std::memcpy(p.data() + p.position, r.buffer.data(), r.length);
     p.position = static_cast<uint16_t>(p.position + r.length);

@@ -104,10 +104,18 @@ uint16_t send_byte(Transport& t, uint8_t byte) {
 }
 
 uint16_t send_byte_flush(Transport& t, uint8_t byte) {
-  uint16_t count = send_byte(t, byte);
+  return send_bytes_flush(t, &byte, 1);
+}
+
+uint16_t send_bytes_flush(Transport& t, const uint8_t* bytes, size_t count) {
+  uint16_t sent = 0;
+  if (line_online(t))
+    sent = static_cast<uint16_t>(send_text(t, bytes, count, false));
+  else
+    for (size_t i = 0; i < count; ++i) sent = static_cast<uint16_t>(sent + send_byte(t, bytes[i]));
   layer2_transmit_step(t);
   driver_write_step(t);
-  return count;
+  return sent;
 }
 
 }  // namespace zeti

@@ -99,6 +99,9 @@ uint32_t send_raw(Transport& t, const uint8_t* bytes, size_t length);
 uint16_t send_byte(Transport& t, uint8_t byte);
 // send_byte, then one transmit step and one write step (acknowledgements).
 uint16_t send_byte_flush(Transport& t, uint8_t byte);
+// The same for a few bytes, which leave in one block (DLE and an alternating
+// acknowledgement character).
+uint16_t send_bytes_flush(Transport& t, const uint8_t* bytes, size_t count);
 
 // The bytes read since the last call, and the count cleared.
 uint32_t received_byte_count(Transport& t);
