@@ -380,7 +380,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
       if ((field(c) & mask) != first) break;
       field(c) = static_cast<uint8_t>((field(c) & ~mask) | value);
       if (sizes) c.shown_size = c.size;
-      commit_cell(d, x, row, true);
+      commit_cell_with_sizes(d, x, row, true);  // the shortcut would not apply
     }
   } else {
     // The field changes, so each cell of the run no longer equals its drawn copy: the
