@@ -126,11 +126,26 @@ void draw_pending(Decoder& d, int first_row, int last_row) {
 }
 
 void commit_row(Decoder& d, int row, bool defer) {
-  if (row < 0 || row > d.page.format.last_row) return;
-  for (int x = 0; x <= d.page.format.last_column; ++x) {
-    PageCell& c = d.page.cell(x, row);
+  Page& p = d.page;
+  const int last = p.format.last_column;
+  if (row < 0 || row > p.format.last_row) return;
+  // In a row without sizes, the cells that ask for none only need their glyph: they
+  // are drawn with the cells waiting (commit_cell's shortcut, batched).
+  const bool plain = d.options.attributes == 0 && row_without_sizes(p, row);
+  const uint8_t slot = p.slot[row];
+  for (int x = 0; x <= last; ++x) {
+    PageCell& c = p.cells[slot][x];
+    if (plain && (c.size | c.shown_size | p.drawn[slot][x].shown_size) == 0) {
+      c.glyph = resolve_glyph(d, c);
+      continue;
+    }
     c.shown_size = c.size;
     commit_cell(d, x, row, true);
+  }
+  if (plain) {
+    p.slot_used[slot] = true;
+    p.mark_written(slot, last + 1);
+    p.mark_pending(slot, 0, last + 1);
   }
   if (!defer) flush_page(d);
 }

@@ -343,9 +343,18 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
   t.colour_mask = keep.colour_mask;
   t.fg = keep.fg;
   t.bg = keep.bg;
-  for (int x = column; x <= d.page.format.last_column; ++x) {
-    PageCell& c = d.page.cell(x, row);
+  // In a row without sizes the cells take the template as words and are drawn with the
+  // row (commit_row); otherwise each is committed.
+  Page& p = d.page;
+  const bool plain = d.options.attributes == 0 && row_without_sizes(p, row);
+  const CellWords words = cell_words(t);
+  for (int x = column; x <= p.format.last_column; ++x) {
+    PageCell& c = p.cell(x, row);
     if (c.flags & kFlagProtected) continue;
+    if (plain && p.drawn_cell(x, row).shown_size == 0) {
+      set_cell_words(c, words);
+      continue;
+    }
     c = t;
     commit_cell(d, x, row, true);
   }
