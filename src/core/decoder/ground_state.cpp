@@ -178,10 +178,7 @@ void flash_phase_step(DecoderState& s) {
 
 // The character bits of every byte for the sets in GL and GR, from a small cache: a
 // page switches among few pairs (text, mosaics, DRCS).
-const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
-  const uint16_t key = static_cast<uint16_t>(left | right << 8);
-  if (d.text_tables[d.last_text_table].key == key)
-    return d.text_tables[d.last_text_table].characters.data();
+const uint64_t* find_text_table(Decoder& d, uint16_t key, CharSetCode left, CharSetCode right) {
   for (uint8_t i = 0; i < d.text_tables.size(); ++i) {
     if (d.text_tables[i].key != key) continue;
     d.last_text_table = i;
@@ -200,6 +197,12 @@ const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
     t.characters[byte] = general ? 0 : character_bits(glyph_for_code(set, code), code, set);
   }
   return t.characters.data();
+}
+// The table used last is nearly always the one asked for.
+inline const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
+  const uint16_t key = static_cast<uint16_t>(left | right << 8);
+  const TextTable& last = d.text_tables[d.last_text_table];
+  return last.key == key ? last.characters.data() : find_text_table(d, key, left, right);
 }
 
 // The common case of page text: characters in serial mode from GL, GR or the serial
