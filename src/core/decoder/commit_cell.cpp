@@ -10,9 +10,11 @@ namespace {
 
 void uncover(Decoder& d, int column, int row, bool defer) {
   Page& p = d.page;
-  p.drawn_cell(column, row).glyph = kCoveredGlyph;
-  PageCell& c = p.cell(column, row);
-  c.shown_size = c.size;
+  PageCell& drawn = p.drawn_cell(column, row);
+  CellWords w = cell_words(drawn);
+  set_cell_glyph(w, kCoveredGlyph);
+  set_cell_words(drawn, w);
+  show_requested_size(p.cell(column, row));
   commit_cell(d, column, row, defer);
 }
 
@@ -57,10 +59,8 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   if (shown & kSizeDoubleHeight) p.slot_has_height[slot] = true;
   const GlyphCode glyph = resolve_glyph(d, c);
   CellWords w = cell_words(c);
-  constexpr bool little = std::endian::native == std::endian::little;
   set_cell_byte(w, offsetof(PageCell, shown_size), shown);
-  set_cell_byte(w, kGlyphOffset, static_cast<uint8_t>(little ? glyph : glyph >> 8));
-  set_cell_byte(w, kGlyphOffset + 1, static_cast<uint8_t>(little ? glyph >> 8 : glyph));
+  set_cell_glyph(w, glyph);
   set_cell_words(c, w);
   PageCell& drawn = p.drawn[slot][column];
   const CellWords was = cell_words(drawn);
@@ -139,7 +139,7 @@ void commit_row(Decoder& d, int row, bool defer) {
       c.glyph = resolve_glyph(d, c);
       continue;
     }
-    c.shown_size = c.size;
+    show_requested_size(c);
     commit_cell(d, x, row, true);
   }
   if (plain) {

@@ -317,9 +317,11 @@ void put_graphic(Decoder& d, uint8_t byte, bool defer) {
     if (s.parallel && (s.templ.size & kSizeDoubleHeight) && row > 0) --row;
     PageCell& c = d.page.cell(s.column, row);
     if (!(c.flags & kFlagProtected)) {
-      c.code = code;
-      c.char_set = set;
-      c.diacritic = s.pending_diacritic;
+      CellWords w = cell_words(c);  // by words, for commit_cell (see CellWords)
+      set_cell_byte(w, offsetof(PageCell, code), code);
+      set_cell_byte(w, offsetof(PageCell, char_set), set);
+      set_cell_byte(w, offsetof(PageCell, diacritic), s.pending_diacritic);
+      set_cell_words(c, w);
       if (s.parallel) {
         s.templ.code = c.code;
         s.templ.char_set = c.char_set;
@@ -388,10 +390,14 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   constexpr bool sizes = Offset == offsetof(PageCell, size);
   if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
     for (int x = d.st.column; x < end; ++x) {
-      PageCell& c = line[x];
-      if ((field(c) & mask) != first) break;
-      field(c) = static_cast<uint8_t>((field(c) & ~mask) | value);
-      if (sizes) c.shown_size = c.size;
+      // By words, for the size rules (see CellWords).
+      CellWords w = cell_words(line[x]);
+      const uint8_t old = cell_byte(w, Offset);
+      if ((old & mask) != first) break;
+      const auto changed = static_cast<uint8_t>((old & ~mask) | value);
+      set_cell_byte(w, Offset, changed);
+      if (sizes) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
+      set_cell_words(line[x], w);
       commit_cell_with_sizes(d, x, row, true);  // the shortcut would not apply
     }
   } else {

@@ -141,6 +141,17 @@ inline uint64_t character_bits(GlyphCode glyph, uint8_t code, CharSetCode set) {
   return uint64_t{glyph} << kGlyphShift | cell_bits(offsetof(PageCell, code), code) |
          cell_bits(offsetof(PageCell, char_set), set);
 }
+inline void set_cell_glyph(CellWords& w, GlyphCode glyph) {
+  constexpr bool little = std::endian::native == std::endian::little;
+  set_cell_byte(w, kGlyphOffset, static_cast<uint8_t>(little ? glyph : glyph >> 8));
+  set_cell_byte(w, kGlyphOffset + 1, static_cast<uint8_t>(little ? glyph >> 8 : glyph));
+}
+// The shown size made the requested one.
+inline void show_requested_size(PageCell& c) {
+  CellWords w = cell_words(c);
+  set_cell_byte(w, offsetof(PageCell, shown_size), cell_byte(w, offsetof(PageCell, size)));
+  set_cell_words(c, w);
+}
 // The character (from character_bits) written into the words, without a diacritic.
 inline void set_cell_character(CellWords& w, uint64_t character) {
   w.lo = (w.lo & ~kCharacterBytes) | character;

@@ -111,10 +111,15 @@ inline void draw_changed_cells(Renderer& r, int first, int end, int row, PageCel
     PageCell& c = p.cells[slot][column];
     PageCell& drawn = p.drawn[slot][column];
     if (cell_commit_plain(d, c, drawn, row)) {
-      c.glyph = resolve_glyph(d, c);
-      if (cells_equal(c, drawn)) return;
+      // By words: a glyph stored into the cell and read back as part of a word would
+      // stall the processor.
+      CellWords w = cell_words(c);
+      set_cell_glyph(w, resolve_glyph(d, c));
+      set_cell_words(c, w);
+      const CellWords was = cell_words(drawn);
+      if (w.lo == was.lo && w.hi == was.hi) return;
       d.renderer->render_cell(column, row, c, defer);
-      drawn = c;
+      set_cell_words(drawn, cell_words(c));
       return;
     }
   }
