@@ -86,31 +86,36 @@ uint16_t driver_write_step(Transport& t) {
 uint32_t decoder_feed(Transport& t) {
   Decoder* d = t.decoder;
   if (!d) return 0;
+  const bool replay = t.log_replay;
   uint32_t fed = 0;
   while (LineBlock* block = t.presentation.head) {
     const uint8_t* data = block->data();
     const bool hook = block->type == kBlockTransparent;
-    while (block->position < block->limit) {
+    const uint16_t limit = block->limit;
+    // The position stays in a local; the block is written back whenever the feed stops.
+    uint16_t at = block->position;
+    while (at < limit) {
       // A page end holds a replay until TER; a mode change holds input until the
       // shell has switched. Both are looked at before every byte.
-      if ((t.log_replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) {
+      if ((replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) {
+        block->position = at;
         decode_finish(*d);
         return fed;
       }
       if (!hook || d->block_hook == block_hook_forward) {
-        const size_t text =
-            decode_text_run(*d, data + block->position, block->limit - block->position);
-        block->position = static_cast<uint16_t>(block->position + text);
-        fed += static_cast<uint32_t>(text);
-        if (block->position == block->limit) break;
+        const auto text = static_cast<uint16_t>(decode_text_run(*d, data + at, limit - at));
+        at = static_cast<uint16_t>(at + text);
+        fed += text;
+        if (at == limit) break;
       }
-      const uint8_t byte = data[block->position++];
+      const uint8_t byte = data[at++];
       if (hook)
         d->block_hook(*d, byte);
       else
         decode_step(*d, byte);
       ++fed;
     }
+    block->position = at;
     queue_drop_head(t.presentation);
   }
   decode_finish(*d);
