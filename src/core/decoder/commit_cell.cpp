@@ -130,7 +130,7 @@ void commit_row(Decoder& d, int row, bool defer) {
   const int last = p.format.last_column;
   if (row < 0 || row > p.format.last_row) return;
   // In a row without sizes, the cells that ask for none only need their glyph: they
-  // are drawn with the cells waiting (commit_cell's shortcut, batched).
+  // are drawn together with the cells of the row that wait (commit_cell's shortcut).
   const bool plain = d.options.attributes == 0 && row_without_sizes(p, row);
   const uint8_t slot = p.slot[row];
   for (int x = 0; x <= last; ++x) {
@@ -146,6 +146,7 @@ void commit_row(Decoder& d, int row, bool defer) {
     p.slot_used[slot] = true;
     p.mark_written(slot, last + 1);
     p.mark_pending(slot, 0, last + 1);
+    settle_rows(d, row, row);  // the row is drawn when commit_row returns
   }
   if (!defer) flush_page(d);
 }
