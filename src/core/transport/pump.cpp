@@ -83,7 +83,10 @@ uint16_t driver_write_step(Transport& t) {
   return count;
 }
 
-uint32_t decoder_feed(Transport& t) {
+namespace {
+
+// The feed without the final drawing: pump_line draws once when it is done.
+uint32_t feed_decoder(Transport& t) {
   Decoder* d = t.decoder;
   if (!d) return 0;
   const bool replay = t.log_replay;
@@ -99,7 +102,6 @@ uint32_t decoder_feed(Transport& t) {
       // shell has switched. Both are looked at before every byte.
       if ((replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) {
         block->position = at;
-        decode_finish(*d);
         return fed;
       }
       if (!hook || d->block_hook == block_hook_forward) {
@@ -118,7 +120,14 @@ uint32_t decoder_feed(Transport& t) {
     block->position = at;
     queue_drop_head(t.presentation);
   }
-  decode_finish(*d);
+  return fed;
+}
+
+}  // namespace
+
+uint32_t decoder_feed(Transport& t) {
+  const uint32_t fed = feed_decoder(t);
+  if (t.decoder) decode_finish(*t.decoder);
   return fed;
 }
 
@@ -135,11 +144,12 @@ uint16_t pump_line(Transport& t) {
       moved += layer2_receive_step(t);
       moved += layer2_transmit_step(t);
       moved += driver_write_step(t);
-      moved += decoder_feed(t);
+      moved += feed_decoder(t);
       if (moved == 0 || !modes_agree(t)) break;
     }
-    while (modes_agree(t) && decoder_feed(t) != 0) {
+    while (modes_agree(t) && feed_decoder(t) != 0) {
     }
+    if (t.decoder) decode_finish(*t.decoder);
   }
   --t.pump_depth;
   t.previous_status = t.status;
