@@ -384,9 +384,9 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
     p.slot_used[slot] = true;
     p.mark_written(slot, end);
   }
-  // In a row where nothing is shown larger than normal (nor in the row above), a run
-  // of anything but the size changes no cell's size or glyph: each changed cell only
-  // needs drawing. Otherwise every cell goes through commit_cell's size rules.
+  // In a row where nothing is shown larger than normal (nor at double height in the row
+  // above), a run of anything but the size changes no cell's size or glyph: each changed
+  // cell only needs drawing. Otherwise every cell goes through commit_cell's size rules.
   constexpr bool sizes = Offset == offsetof(PageCell, size);
   if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
     for (int x = d.st.column; x < end; ++x) {

@@ -53,6 +53,7 @@ using DisplayPalette = std::array<Rgb, kPaletteSize>;
 // redraw_by_colours: bit 8 stands for a changed row or screen background.
 constexpr uint32_t kBackgroundChanged = 1u << 8;
 
+// A row of default cells, which clearing copies.
 constexpr std::array<PageCell, kColumns> default_row() {
   std::array<PageCell, kColumns> row{};
   for (PageCell& c : row) c = kDefaultCell;
@@ -118,7 +119,6 @@ struct Page {
       const uint64_t bits = to - from == 64 ? ~uint64_t{0} : (uint64_t{1} << (to - from)) - 1;
       pending[slot_index][w] |= bits << (from - 64 * w);
     }
-    pending_slots |= 1u << slot_index;
   }
   // The cells of a slot before column `end` may have been written.
   void mark_written(uint8_t slot_index, int end) {

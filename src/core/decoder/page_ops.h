@@ -1,6 +1,7 @@
-// Operations on the page model. commit_cell is the only path by which a changed cell
-// reaches the screen: it applies the size rules against the neighbours, compares the
-// cell with its drawn copy and only then calls the renderer.
+// Operations on the page model. A changed cell reaches the screen through commit_cell,
+// which applies the size rules against the neighbours, compares the cell with its drawn
+// copy and only then calls the renderer; or, in rows without sizes, through its
+// shortcut, batched: the cell is marked and draw_pending compares and draws it later.
 #pragma once
 
 #include <algorithm>
