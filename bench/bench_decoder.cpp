@@ -10,6 +10,12 @@
 
 namespace {
 
+// Google Benchmark prints bytes_per_second in MiB/s; the targets are in MB/s (10^6 bytes).
+void report_megabytes(benchmark::State& state, double bytes_per_iteration) {
+  state.counters["MB"] = benchmark::Counter(bytes_per_iteration * state.iterations() / 1e6,
+                                            benchmark::Counter::kIsRate);
+}
+
 std::string at(int column, int row) {
   return std::string("\x1f") + char(0x41 + row) + char(0x41 + column);
 }
@@ -68,6 +74,7 @@ void BM_DecodePages(benchmark::State& state) {
     benchmark::DoNotOptimize(d->page.cells[0][0]);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stream.size());
+  report_megabytes(state, static_cast<double>(stream.size()));
   state.counters["pages/s"] =
       benchmark::Counter(64.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -86,6 +93,7 @@ void BM_DecodeText(benchmark::State& state) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
   for (auto _ : state) zeti::decode_bytes(*d, bytes, stream.size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stream.size());
+  report_megabytes(state, static_cast<double>(stream.size()));
 }
 BENCHMARK(BM_DecodeText);
 

@@ -14,6 +14,12 @@
 
 namespace {
 
+// Google Benchmark prints bytes_per_second in MiB/s; the targets are in MB/s (10^6 bytes).
+void report_megabytes(benchmark::State& state, double bytes_per_iteration) {
+  state.counters["MB"] = benchmark::Counter(bytes_per_iteration * state.iterations() / 1e6,
+                                            benchmark::Counter::kIsRate);
+}
+
 std::string at(int column, int row) {
   return std::string("\x1f") + char(0x41 + row) + char(0x41 + column);
 }
@@ -119,6 +125,7 @@ void pump_recording(benchmark::State& state, bool discard) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(recording.size()));
+  report_megabytes(state, static_cast<double>(recording.size()));
 }
 
 void BM_PumpLy2Recording(benchmark::State& state) {
