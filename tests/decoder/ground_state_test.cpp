@@ -44,6 +44,18 @@ TEST(Characters, NonSpacingDiacriticWaitsForTheNextCharacter) {
   EXPECT_EQ(p.cell(1, 0).diacritic, 0);
 }
 
+TEST(Characters, DiacriticsWithinTextAndRepeated) {
+  // The diaeresis by SS2 and through GR in the middle of words; RPT repeats the letter
+  // with its diacritic.
+  DecodedPage p = decode("f" + SS2 + "Hur f\xc8ur " + SS2 + "Hu" + RPT + b(0x42) + "!");
+  EXPECT_EQ(row_text(p.d(), 0), "f\x81r f\x81r \x81\x81\x81!");
+  EXPECT_EQ(p.cell(5, 0).diacritic, 8);
+  EXPECT_EQ(p.cell(6, 0).diacritic, 0);
+  EXPECT_EQ(p.cell(10, 0).diacritic, 8);
+  EXPECT_EQ(p.d().st.last_diacritic, 0);
+  EXPECT_EQ(p.d().st.pending_diacritic, 0);
+}
+
 TEST(Characters, InvocationsAndSingleShiftsChooseTheSet) {
   DecodedPage p = decode(LS1 + "!" + LS0 + "!" + SS3 + "P" + "!" + ESC + "~" + "\xa1");
   EXPECT_EQ(p.cell(0, 0).glyph, 417);  // mosaic from G1

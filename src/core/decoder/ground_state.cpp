@@ -205,48 +205,97 @@ inline const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode righ
   return last.key == key ? last.characters.data() : find_text_table(d, key, left, right);
 }
 
-// The common case of page text: characters in serial mode from GL, GR or the serial
-// mosaic set, not a diacritic, into unprotected normal-width cells of a row without
+// The common case of page text: characters in serial mode, with their single shifts
+// and non-spacing diacritics, into unprotected normal-width cells of a row without
 // sizes. Writes such characters from bytes (the same byte again with Step 0) up to the
-// end of the row and returns how many it wrote; each has exactly the effect of
+// end of the row and returns how many bytes it took; each has exactly the effect of
 // put_graphic, without its general steps. The first byte it cannot take ends the run.
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
   Page& p = d.page;
-  if (s.single_shift | s.pending_diacritic | s.parallel | d.options.attributes) return 0;
+  if (s.parallel | d.options.attributes) return 0;
   const int row = s.row;
   if (row >= kRowSlots || !row_without_sizes(p, row)) return 0;
+  const int first = s.column, last = p.format.last_column;
+  if (first > last) return 0;
   const uint8_t slot = p.slot[row];
   PageCell* const line = p.cells[slot].data();
   PageCell* const drawn = p.drawn[slot].data();
   const uint64_t* const characters =
       text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
                  s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
-  // The run ends at the last column: there the cursor moves on as after any character
-  // (it may wrap and scroll).
-  const int first = s.column, last = p.format.last_column;
-  if (first > last) return 0;
-  const size_t room = static_cast<size_t>(last - first + 1);
-  const size_t limit = count < room ? count : room;
+  uint8_t shift = s.single_shift, pending = s.pending_diacritic;  // for the next byte
+  uint8_t last_shift = s.last_single_shift, last_diacritic = s.last_diacritic;
   size_t n = 0;
-  for (const uint8_t* b = bytes; n < limit; ++n, b += Step) {
-    const uint64_t character = characters[*b];
-    if (character == 0) break;
-    PageCell& c = line[first + n];
-    CellWords w = cell_words(c);
-    if ((w.hi & kPlainBlockers) | (cell_words(drawn[first + n]).hi & kShownSizeBits)) break;
-    // commit_cell's shortcut, on the cell's words; drawn with the run.
-    set_cell_character(w, character);
-    set_cell_words(c, w);
+  int x = first;
+  while (n < count && x <= last) {
+    if ((shift | pending) == 0) {
+      // Plain characters, the bulk of a page, in a tight loop.
+      const size_t todo = std::min(count - n, static_cast<size_t>(last - x + 1));
+      const uint8_t* const from = bytes + n * Step;
+      PageCell* const cells = line + x;
+      PageCell* const copies = drawn + x;
+      size_t i = 0;
+      for (; i < todo; ++i) {
+        const uint64_t character = characters[from[i * Step]];
+        if (character == 0) break;
+        CellWords w = cell_words(cells[i]);
+        if ((w.hi & kPlainBlockers) | (cell_words(copies[i]).hi & kShownSizeBits)) break;
+        // commit_cell's shortcut, on the cell's words; drawn with the run.
+        set_cell_character(w, character);
+        set_cell_words(cells[i], w);
+      }
+      if (i > 0) {
+        n += i;
+        x += static_cast<int>(i);
+        last_shift = last_diacritic = 0;
+        if (n == count || x > last) break;
+      }
+    }
+    // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
+    // or the character that takes the diacritic.
+    const uint8_t byte = bytes[n * Step];
+    const uint8_t code = byte & 0x7F;
+    if (code < 0x20) break;
+    const CharSetCode set = shift             ? s.g[shift]
+                            : s.serial_mosaic ? CharSetCode{kSetSerialMosaic}
+                                              : s.g[byte & 0x80 ? s.gr : s.gl];
+    if (set == kSetVt100) break;
+    if (set == kSetSupplementary && (code & 0xF0) == 0x40) {
+      last_shift = shift;
+      last_diacritic = pending;
+      shift = 0;
+      pending = code & 0x0F;
+    } else {
+      PageCell& c = line[x];
+      CellWords w = cell_words(c);
+      if ((w.hi & kPlainBlockers) | (cell_words(drawn[x]).hi & kShownSizeBits)) break;
+      const GlyphCode glyph = pending != 0 && set == kSetPrimary ? compose_glyph(code, pending)
+                                                                 : glyph_for_code(set, code);
+      set_cell_character(w, character_bits(glyph, code, set));
+      set_cell_byte(w, offsetof(PageCell, diacritic), pending);
+      set_cell_words(c, w);
+      last_shift = shift;
+      last_diacritic = pending;
+      shift = pending = 0;
+      ++x;
+    }
+    ++n;
+    // A repeat sets the shift and the diacritic anew before each byte.
+    if (Step == 0) break;
   }
-  const int x = first + static_cast<int>(n);
   if (n == 0) return 0;
-  p.mark_pending(slot, first, x);
+  s.single_shift = shift;
+  s.pending_diacritic = pending;
   s.last_byte = bytes[(n - 1) * Step];
-  s.last_single_shift = s.last_diacritic = 0;
-  p.slot_used[slot] = true;
-  p.mark_written(slot, x);
+  s.last_single_shift = last_shift;
+  s.last_diacritic = last_diacritic;
+  if (x > first) {
+    p.mark_pending(slot, first, x);
+    p.slot_used[slot] = true;
+    p.mark_written(slot, x);
+  }
   if (x > last) {
     s.column = static_cast<uint16_t>(last);
     cursor_right(d);
