@@ -232,12 +232,12 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   while (n < count && x <= last) {
     if ((shift | pending) == 0) {
       // Plain characters, the bulk of a page, in a tight loop.
-      const size_t todo = std::min(count - n, static_cast<size_t>(last - x + 1));
+      const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
       const uint8_t* const from = bytes + n * Step;
       PageCell* const cells = line + x;
       PageCell* const copies = drawn + x;
       size_t i = 0;
-      for (; i < todo; ++i) {
+      for (; i < reach; ++i) {
         const uint64_t character = characters[from[i * Step]];
         if (character == 0) break;
         CellWords w = cell_words(cells[i]);
