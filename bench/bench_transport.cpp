@@ -9,16 +9,11 @@
 #include <string>
 
 #include "decoder/decoder.h"
+#include "megabytes.h"
 #include "transport/crc16.h"
 #include "transport/transport.h"
 
 namespace {
-
-// Google Benchmark prints bytes_per_second in MiB/s; the targets are in MB/s (10^6 bytes).
-void report_megabytes(benchmark::State& state, double bytes_per_iteration) {
-  state.counters["MB"] = benchmark::Counter(bytes_per_iteration * state.iterations() / 1e6,
-                                            benchmark::Counter::kIsRate);
-}
 
 std::string at(int column, int row) {
   return std::string("\x1f") + char(0x41 + row) + char(0x41 + column);

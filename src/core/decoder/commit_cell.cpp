@@ -143,7 +143,6 @@ void commit_row(Decoder& d, int row, bool defer) {
     commit_cell(d, x, row, true);
   }
   if (plain) {
-    p.slot_used[slot] = true;
     p.mark_written(slot, last + 1);
     p.mark_pending(slot, 0, last + 1);
     settle_rows(d, row, row);  // the row is drawn when commit_row returns

@@ -241,7 +241,7 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
         const uint64_t character = characters[from[i * Step]];
         if (character == 0) break;
         CellWords w = cell_words(cells[i]);
-        if ((w.hi & kPlainBlockers) | (cell_words(copies[i]).hi & kShownSizeBits)) break;
+        if (plain_character_blocked(w, copies[i])) break;
         // commit_cell's shortcut, on the cell's words; drawn with the run.
         set_cell_character(w, character);
         set_cell_words(cells[i], w);
@@ -270,10 +270,8 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
     } else {
       PageCell& c = line[x];
       CellWords w = cell_words(c);
-      if ((w.hi & kPlainBlockers) | (cell_words(drawn[x]).hi & kShownSizeBits)) break;
-      const GlyphCode glyph = pending != 0 && set == kSetPrimary ? compose_glyph(code, pending)
-                                                                 : glyph_for_code(set, code);
-      set_cell_character(w, character_bits(glyph, code, set));
+      if (plain_character_blocked(w, drawn[x])) break;
+      set_cell_character(w, character_bits(resolve_glyph(d, code, set, pending), code, set));
       set_cell_byte(w, offsetof(PageCell, diacritic), pending);
       set_cell_words(c, w);
       last_shift = shift;
@@ -293,7 +291,6 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   s.last_diacritic = last_diacritic;
   if (x > first) {
     p.mark_pending(slot, first, x);
-    p.slot_used[slot] = true;
     p.mark_written(slot, x);
   }
   if (x > last) {
@@ -430,7 +427,6 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   // Setting the value the run already has changes no cell: nothing to commit.
   const int end = first == value ? 0 : p.format.last_column + 1;
   if (end) {
-    p.slot_used[slot] = true;
     p.mark_written(slot, end);
   }
   // In a row where nothing is shown larger than normal (nor at double height in the row

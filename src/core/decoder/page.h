@@ -107,21 +107,17 @@ struct Page {
   }
   // Cells first .. end - 1 of a slot wait to be drawn (0 <= first < end <= 128).
   void mark_pending(uint8_t slot_index, int first, int end) {
+    auto run = [](int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
     pending_slots |= 1u << slot_index;
-    if (end <= 64) {  // 40 columns
-      const int n = end - first;
-      pending[slot_index][0] |= (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1) << first;
-      return;
-    }
-    for (int w = 0; w < 2; ++w) {
-      const int from = std::max(first, 64 * w), to = std::min(end, 64 * w + 64);
-      if (from >= to) continue;
-      const uint64_t bits = to - from == 64 ? ~uint64_t{0} : (uint64_t{1} << (to - from)) - 1;
-      pending[slot_index][w] |= bits << (from - 64 * w);
+    if (first < 64) pending[slot_index][0] |= run(std::min(end, 64) - first) << first;
+    if (end > 64) {
+      const int from = std::max(first, 64);
+      pending[slot_index][1] |= run(end - from) << (from - 64);
     }
   }
-  // The cells of a slot before column `end` may have been written.
+  // The cells of a slot before column `end` may have been written (the slot is used).
   void mark_written(uint8_t slot_index, int end) {
+    slot_used[slot_index] = true;
     if (end > slot_extent[slot_index]) slot_extent[slot_index] = static_cast<uint8_t>(end);
   }
   std::vector<uint8_t>& pixel_row(int row) { return pixels[slot[row]]; }

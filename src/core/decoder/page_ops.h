@@ -48,10 +48,13 @@ inline bool cell_covered(const Decoder& d, int column, int row) {
          (column > 0 && (p.cell(column - 1, row).shown_size & kSizeDoubleWidth)) ||
          (row > 0 && column > 0 && p.cell(column - 1, row - 1).shown_size == kSizeDouble);
 }
+inline GlyphCode resolve_glyph(const Decoder& d, uint8_t code, CharSetCode set, uint8_t diacritic) {
+  if (diacritic != 0 && set == kSetPrimary) return compose_glyph(code, diacritic);
+  if (set == kSetVt100) return d.vt100_glyphs[code];
+  return glyph_for_code(set, code);
+}
 inline GlyphCode resolve_glyph(const Decoder& d, const PageCell& c) {
-  if (c.diacritic != 0 && c.char_set == kSetPrimary) return compose_glyph(c.code, c.diacritic);
-  if (c.char_set == kSetVt100) return d.vt100_glyphs[c.code];
-  return glyph_for_code(c.char_set, c.code);
+  return resolve_glyph(d, c.code, c.char_set, c.diacritic);
 }
 
 // True when the row shows nothing larger than normal size and the row above no double
@@ -75,6 +78,10 @@ constexpr uint64_t kPlainBlockers = cell_bits(offsetof(PageCell, flags), kFlagPr
 static_assert(offsetof(PageCell, shown_size) >= 8 && offsetof(PageCell, flags) >= 8 &&
                   offsetof(PageCell, size) >= 8,
               "the size and flag bytes in the second word");
+// True when a character cannot go into the cell (words w) by the shortcut.
+inline bool plain_character_blocked(const CellWords& w, const PageCell& drawn) {
+  return ((w.hi & kPlainBlockers) | (cell_words(drawn).hi & kShownSizeBits)) != 0;
+}
 
 // Draws the cells of columns first .. end - 1 of a plain row, which differ from their
 // drawn copies, and copies them into the drawn copies (with what the renderer wrote).
@@ -107,7 +114,6 @@ inline void draw_changed_cells(Renderer& r, int first, int end, int row, PageCel
   if (static_cast<unsigned>(column) < kColumns && static_cast<unsigned>(row) < kRowSlots &&
       d.options.attributes == 0) {
     const uint8_t slot = p.slot[row];
-    p.slot_used[slot] = true;
     p.mark_written(slot, column + 1);
     PageCell& c = p.cells[slot][column];
     PageCell& drawn = p.drawn[slot][column];

@@ -17,7 +17,6 @@ void flush_display(PageRenderer& r) {
 
 void flash_tick(PageRenderer& r) {
   Decoder& d = *r.decoder;
-  settle(d);
   if (d.options.attributes == 0) r.phase = (r.phase + 1) % kFlashPhases;
   if (r.flash.entries.empty()) return;
   const ScreenFormat& f = d.page.format;

@@ -196,23 +196,19 @@ uint16_t take_block_data(Ly2Receiver& r, const uint8_t* data, uint16_t position,
   constexpr uint32_t kControls = 1u << SOH | 1u << STX | 1u << ETX | 1u << EOT | 1u << ENQ |
                                  1u << BEL | 1u << DLE | 1u << NAK | 1u << ETB;
   uint16_t end = position;
-  uint16_t crc = r.crc;
   if (r.transparent) {
-    for (; end < limit && data[end] != DLE; ++end) crc = crc16_step(crc, data[end]);
+    const void* dle = std::memchr(data + position, DLE, limit - position);
+    end = dle ? static_cast<uint16_t>(static_cast<const uint8_t*>(dle) - data) : limit;
   } else {
-    for (; end < limit; ++end) {
-      const uint8_t b = data[end];
-      if (b < 0x20 && (kControls >> b & 1)) break;
-      crc = crc16_step(crc, b);
-    }
+    while (end < limit && !(data[end] < 0x20 && (kControls >> data[end] & 1))) ++end;
   }
   if (end == position) return end;
   const size_t count = end - position;
+  r.crc = crc16_update(r.crc, data + position, count);
   const size_t room = r.buffer.size() - r.length;
   std::memcpy(r.buffer.data() + r.length, data + position, std::min(count, room));
   if (count > room) r.overflow = true;
   r.length = static_cast<uint16_t>(r.length + std::min(count, room));
-  r.crc = crc;
   r.previous = data[end - 1];
   return end;
 }

@@ -83,10 +83,7 @@ uint16_t driver_write_step(Transport& t) {
   return count;
 }
 
-namespace {
-
-// The feed without the final drawing: pump_line draws once when it is done.
-uint32_t feed_decoder(Transport& t) {
+uint32_t decoder_feed(Transport& t) {
   Decoder* d = t.decoder;
   if (!d) return 0;
   const bool replay = t.log_replay;
@@ -123,14 +120,6 @@ uint32_t feed_decoder(Transport& t) {
   return fed;
 }
 
-}  // namespace
-
-uint32_t decoder_feed(Transport& t) {
-  const uint32_t fed = feed_decoder(t);
-  if (t.decoder) decode_finish(*t.decoder);
-  return fed;
-}
-
 uint16_t pump_line(Transport& t) {
   ++t.pump_depth;
   if (t.pump_depth == 1) {
@@ -144,10 +133,10 @@ uint16_t pump_line(Transport& t) {
       moved += layer2_receive_step(t);
       moved += layer2_transmit_step(t);
       moved += driver_write_step(t);
-      moved += feed_decoder(t);
+      moved += decoder_feed(t);
       if (moved == 0 || !modes_agree(t)) break;
     }
-    while (modes_agree(t) && feed_decoder(t) != 0) {
+    while (modes_agree(t) && decoder_feed(t) != 0) {
     }
     if (t.decoder) decode_finish(*t.decoder);
   }

@@ -93,14 +93,22 @@ uint32_t send_raw(Transport& t, const uint8_t* bytes, size_t length) {
 }
 
 uint16_t send_byte(Transport& t, uint8_t byte) {
-  if (line_online(t)) return static_cast<uint16_t>(send_text(t, &byte, 1, false));
-  // Offline: one byte straight to the driver, so modem commands reach an idle line
-  // whatever the queues hold.
-  alignas(LineBlock) uint8_t storage[sizeof(LineBlock) + 2];
-  LineBlock* one = new (storage) LineBlock{nullptr, 0, 1, kBlockText};
-  one->data()[0] = byte;
+  return send_bytes(t, &byte, 1);
+}
+
+uint16_t send_bytes(Transport& t, const uint8_t* bytes, size_t count) {
+  if (line_online(t)) return static_cast<uint16_t>(send_text(t, bytes, count, false));
+  // Offline: straight to the driver, so modem commands reach an idle line whatever the
+  // queues hold.
+  uint16_t written = 0;
   const LineDriver& d = t.drivers[t.driver_number];
-  return d.ops->write(t, d.self, *one);
+  for (size_t i = 0; i < count; ++i) {
+    alignas(LineBlock) uint8_t storage[sizeof(LineBlock) + 2];
+    LineBlock* one = new (storage) LineBlock{nullptr, 0, 1, kBlockText};
+    one->data()[0] = bytes[i];
+    written = static_cast<uint16_t>(written + d.ops->write(t, d.self, *one));
+  }
+  return written;
 }
 
 uint16_t send_byte_flush(Transport& t, uint8_t byte) {
@@ -108,11 +116,7 @@ uint16_t send_byte_flush(Transport& t, uint8_t byte) {
 }
 
 uint16_t send_bytes_flush(Transport& t, const uint8_t* bytes, size_t count) {
-  uint16_t sent = 0;
-  if (line_online(t))
-    sent = static_cast<uint16_t>(send_text(t, bytes, count, false));
-  else
-    for (size_t i = 0; i < count; ++i) sent = static_cast<uint16_t>(sent + send_byte(t, bytes[i]));
+  const uint16_t sent = send_bytes(t, bytes, count);
   layer2_transmit_step(t);
   driver_write_step(t);
   return sent;

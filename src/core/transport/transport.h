@@ -86,6 +86,8 @@ uint16_t driver_read_step(Transport& t);
 uint16_t layer2_receive_step(Transport& t);
 uint16_t layer2_transmit_step(Transport& t);
 uint16_t driver_write_step(Transport& t);
+// Leaves the cells it changed waiting to be drawn (decode_step); pump_line ends with
+// decode_finish.
 uint32_t decoder_feed(Transport& t);
 
 // Queues text to send (type 1). With translate the Windows characters become CEPT
@@ -94,14 +96,14 @@ uint32_t decoder_feed(Transport& t);
 uint32_t send_text(Transport& t, const uint8_t* bytes, size_t length, bool translate);
 // Queues bytes unchanged (type 2). Returns the bytes queued.
 uint32_t send_raw(Transport& t, const uint8_t* bytes, size_t length);
-// Online: send_text of the byte. Offline: straight to the driver's write, past the
-// queues, so modem commands reach an idle line.
+// Online: send_text of the bytes, untranslated. Offline: each byte straight to the
+// driver's write, past the queues, so modem commands reach an idle line.
+uint16_t send_bytes(Transport& t, const uint8_t* bytes, size_t count);
 uint16_t send_byte(Transport& t, uint8_t byte);
-// send_byte, then one transmit step and one write step (acknowledgements).
-uint16_t send_byte_flush(Transport& t, uint8_t byte);
-// The same for a few bytes, which leave in one block (DLE and an alternating
-// acknowledgement character).
+// send_bytes, then one transmit step and one write step (acknowledgements: DLE and the
+// alternating character leave in one block).
 uint16_t send_bytes_flush(Transport& t, const uint8_t* bytes, size_t count);
+uint16_t send_byte_flush(Transport& t, uint8_t byte);
 
 // The bytes read since the last call, and the count cleared.
 uint32_t received_byte_count(Transport& t);
