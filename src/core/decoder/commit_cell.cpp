@@ -1,11 +1,17 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "decoder/page_ops.h"
 
 namespace zeti {
 
+// The neighbours that a size change settles are in rows with sizes: commit_cell's
+// shortcut never applies to them, so they take the full rules at once.
 namespace {
 
 void uncover(Decoder& d, int column, int row, bool defer) {
@@ -15,7 +21,37 @@ void uncover(Decoder& d, int column, int row, bool defer) {
   set_cell_glyph(w, kCoveredGlyph);
   set_cell_words(drawn, w);
   show_requested_size(p.cell(column, row));
-  commit_cell(d, column, row, defer);
+  commit_cell_with_sizes(d, column, row, defer);
+}
+
+// True when the cell differs from its drawn copy: one 16-byte comparison where the
+// processor has one.
+inline bool differs(const PageCell& cell, const PageCell& drawn) {
+#if defined(__SSE2__)
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cell));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&drawn));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) != 0xFFFF;
+#else
+  return !cells_equal(cell, drawn);
+#endif
+}
+
+// Draws the cells of columns first .. end - 1 of a plain row that differ from their
+// drawn copies, neighbours together, and copies each drawn cell (with what the renderer
+// wrote into it) into its drawn copy.
+void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line, PageCell* drawn) {
+  const ptrdiff_t to_drawn = drawn - line;
+  PageCell* const stop = line + end;
+  for (PageCell* c = line + first;;) {
+    while (c < stop && !differs(*c, c[to_drawn])) ++c;
+    if (c == stop) return;
+    PageCell* const start = c;
+    do ++c;
+    while (c < stop && differs(*c, c[to_drawn]));
+    const auto count = static_cast<int>(c - start);
+    r.render_cells(static_cast<int>(start - line), row, start, count);
+    std::memcpy(start + to_drawn, start, count * sizeof(PageCell));
+  }
 }
 
 }  // namespace
@@ -72,21 +108,24 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   // A size change moves what the neighbours show: settle them.
   if (changed & kSizeDouble) {
     if (shown & kSizeDoubleWidth) {
-      if (p.cell(column + 1, row).shown_size != 0) commit_cell(d, column + 1, row, defer);
+      if (p.cell(column + 1, row).shown_size != 0)
+        commit_cell_with_sizes(d, column + 1, row, defer);
     } else if (changed & kSizeDoubleWidth) {
       uncover(d, column + 1, row, defer);
     }
     if (shown & kSizeDoubleHeight) {
       if (column > 0 && (p.cell(column - 1, row + 1).shown_size & kSizeDoubleWidth))
-        commit_cell(d, column - 1, row + 1, defer);
-      if (p.cell(column, row + 1).shown_size != 0) commit_cell(d, column, row + 1, defer);
+        commit_cell_with_sizes(d, column - 1, row + 1, defer);
+      if (p.cell(column, row + 1).shown_size != 0)
+        commit_cell_with_sizes(d, column, row + 1, defer);
     } else if (changed & kSizeDoubleHeight) {
       if (column > 0 && (p.cell(column - 1, row + 1).size & kSizeDoubleWidth))
         uncover(d, column - 1, row + 1, defer);
       uncover(d, column, row + 1, defer);
     }
     if (shown == kSizeDouble) {
-      if (p.cell(column + 1, row + 1).shown_size != 0) commit_cell(d, column + 1, row + 1, defer);
+      if (p.cell(column + 1, row + 1).shown_size != 0)
+        commit_cell_with_sizes(d, column + 1, row + 1, defer);
     } else if (drawn_size == kSizeDouble) {
       // Also when only one of the two doublings went: the lower right quarter is free.
       uncover(d, column + 1, row + 1, defer);

@@ -173,12 +173,28 @@ struct Decoder {
 // Sets up a decoder drawing through renderer (NullRenderer when null) and resets it.
 void decoder_init(Decoder& d, Renderer* renderer);
 
+// Named states that other modules hand the decoder back to.
+void state_ground(Decoder& d, uint8_t byte);
+void state_unit_separator(Decoder& d, uint8_t byte);
+void state_us_wait(Decoder& d, uint8_t byte);
+void state_vt100_ground(Decoder& d, uint8_t byte);
+
+// Decodes the leading bytes that are plain page text in the ground state and returns
+// how many; the first byte it cannot take goes to decode_byte. Text changes neither the
+// SUB counter nor the requested mode, so the pump checks those only around runs.
+size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count);
+inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
+  // Most bytes that end a run start a sequence: they fail the first test.
+  if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground) return 0;
+  return decode_text_run_from(d, bytes, count);
+}
+
 // Draws what the bytes decoded so far left waiting (see draw_pending).
 void decode_finish(Decoder& d);
 // The only entry of the decoder: hands the byte to the current state; what it changed
 // is drawn before it returns.
 inline void decode_byte(Decoder& d, uint8_t byte) {
-  d.state(d, byte);
+  if (decode_text_run(d, &byte, 1) == 0) d.state(d, byte);
   decode_finish(d);
 }
 // The same for a feed that decodes bytes one by one and ends with decode_finish: cells
@@ -205,21 +221,5 @@ void blink_tick(Decoder& d);
 // Block hook values.
 void block_hook_forward(Decoder& d, uint8_t byte);
 void block_hook_discard(Decoder& d, uint8_t byte);
-
-// Named states that other modules hand the decoder back to.
-void state_ground(Decoder& d, uint8_t byte);
-void state_unit_separator(Decoder& d, uint8_t byte);
-void state_us_wait(Decoder& d, uint8_t byte);
-void state_vt100_ground(Decoder& d, uint8_t byte);
-
-// Decodes the leading bytes that are plain page text in the ground state and returns
-// how many; the first byte it cannot take goes to decode_byte. Text changes neither the
-// SUB counter nor the requested mode, so the pump checks those only around runs.
-size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count);
-inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
-  // Most bytes that end a run start a sequence: they fail the first test.
-  if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground) return 0;
-  return decode_text_run_from(d, bytes, count);
-}
 
 }  // namespace zeti

@@ -206,82 +206,98 @@ inline const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode righ
 }
 
 // The common case of page text: characters in serial mode, with their single shifts
-// and non-spacing diacritics, into unprotected normal-width cells of a row without
-// sizes. Writes such characters from bytes (the same byte again with Step 0) up to the
-// end of the row and returns how many bytes it took; each has exactly the effect of
-// put_graphic, without its general steps. The first byte it cannot take ends the run.
+// and non-spacing diacritics, into unprotected normal-width cells of rows without
+// sizes. Writes such characters from bytes (the same byte again with Step 0) and
+// returns how many bytes it took; each has exactly the effect of put_graphic, without
+// its general steps. A run that fills a row goes on in the row the cursor moves to; the
+// first byte it cannot take ends the run. The text state stays in locals meanwhile:
+// moving the cursor does not read it.
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
   Page& p = d.page;
   if (s.parallel | d.options.attributes) return 0;
-  const int row = s.row;
-  if (row >= kRowSlots || !row_without_sizes(p, row)) return 0;
-  const int first = s.column, last = p.format.last_column;
-  if (first > last) return 0;
-  const uint8_t slot = p.slot[row];
-  PageCell* const line = p.cells[slot].data();
-  PageCell* const drawn = p.drawn[slot].data();
   const uint64_t* const characters =
       text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
                  s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
   uint8_t shift = s.single_shift, pending = s.pending_diacritic;  // for the next byte
   uint8_t last_shift = s.last_single_shift, last_diacritic = s.last_diacritic;
   size_t n = 0;
-  int x = first;
-  while (n < count && x <= last) {
-    if ((shift | pending) == 0) {
-      // Plain characters, the bulk of a page, in a tight loop.
-      const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
-      const uint8_t* const from = bytes + n * Step;
-      PageCell* const cells = line + x;
-      PageCell* const copies = drawn + x;
-      size_t i = 0;
-      for (; i < reach; ++i) {
-        const uint64_t character = characters[from[i * Step]];
-        if (character == 0) break;
-        CellWords w = cell_words(cells[i]);
-        if (plain_character_blocked(w, copies[i])) break;
-        // commit_cell's shortcut, on the cell's words; drawn with the run.
-        set_cell_character(w, character);
-        set_cell_words(cells[i], w);
+  for (bool next_row = true; next_row && n < count;) {
+    const int row = s.row;
+    if (row >= kRowSlots || !row_without_sizes(p, row)) break;
+    const int first = s.column, last = p.format.last_column;
+    if (first > last) break;
+    const uint8_t slot = p.slot[row];
+    PageCell* const line = p.cells[slot].data();
+    PageCell* const drawn = p.drawn[slot].data();
+    int x = first;
+    next_row = false;
+    while (n < count && x <= last) {
+      if ((shift | pending) == 0) {
+        // Plain characters, the bulk of a page, in a tight loop.
+        const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
+        const uint8_t* const from = bytes + n * Step;
+        PageCell* const cells = line + x;
+        PageCell* const copies = drawn + x;
+        size_t i = 0;
+        for (; i < reach; ++i) {
+          const uint64_t character = characters[from[i * Step]];
+          if (character == 0) break;
+          CellWords w = cell_words(cells[i]);
+          if (plain_character_blocked(w, copies[i])) break;
+          // commit_cell's shortcut, on the cell's words; drawn with the run.
+          set_cell_character(w, character);
+          set_cell_words(cells[i], w);
+        }
+        if (i > 0) {
+          n += i;
+          x += static_cast<int>(i);
+          last_shift = last_diacritic = 0;
+          if (n == count || x > last) break;
+        }
       }
-      if (i > 0) {
-        n += i;
-        x += static_cast<int>(i);
-        last_shift = last_diacritic = 0;
-        if (n == count || x > last) break;
+      // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
+      // or the character that takes the diacritic.
+      const uint8_t byte = bytes[n * Step];
+      const uint8_t code = byte & 0x7F;
+      if (code < 0x20) break;
+      const CharSetCode set = shift             ? s.g[shift]
+                              : s.serial_mosaic ? CharSetCode{kSetSerialMosaic}
+                                                : s.g[byte & 0x80 ? s.gr : s.gl];
+      if (set == kSetVt100) break;
+      if (set == kSetSupplementary && (code & 0xF0) == 0x40) {
+        last_shift = shift;
+        last_diacritic = pending;
+        shift = 0;
+        pending = code & 0x0F;
+      } else {
+        PageCell& c = line[x];
+        CellWords w = cell_words(c);
+        if (plain_character_blocked(w, drawn[x])) break;
+        set_cell_character(w, character_bits(resolve_glyph(d, code, set, pending), code, set));
+        set_cell_byte(w, offsetof(PageCell, diacritic), pending);
+        set_cell_words(c, w);
+        last_shift = shift;
+        last_diacritic = pending;
+        shift = pending = 0;
+        ++x;
       }
+      ++n;
+      // A repeat sets the shift and the diacritic anew before each byte.
+      if (Step == 0) break;
     }
-    // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
-    // or the character that takes the diacritic.
-    const uint8_t byte = bytes[n * Step];
-    const uint8_t code = byte & 0x7F;
-    if (code < 0x20) break;
-    const CharSetCode set = shift             ? s.g[shift]
-                            : s.serial_mosaic ? CharSetCode{kSetSerialMosaic}
-                                              : s.g[byte & 0x80 ? s.gr : s.gl];
-    if (set == kSetVt100) break;
-    if (set == kSetSupplementary && (code & 0xF0) == 0x40) {
-      last_shift = shift;
-      last_diacritic = pending;
-      shift = 0;
-      pending = code & 0x0F;
+    if (x > first) {
+      p.mark_pending(slot, first, x);
+      p.mark_written(slot, x);
+    }
+    if (x > last) {
+      s.column = static_cast<uint16_t>(last);
+      cursor_right(d);
+      next_row = Step != 0;
     } else {
-      PageCell& c = line[x];
-      CellWords w = cell_words(c);
-      if (plain_character_blocked(w, drawn[x])) break;
-      set_cell_character(w, character_bits(resolve_glyph(d, code, set, pending), code, set));
-      set_cell_byte(w, offsetof(PageCell, diacritic), pending);
-      set_cell_words(c, w);
-      last_shift = shift;
-      last_diacritic = pending;
-      shift = pending = 0;
-      ++x;
+      s.column = static_cast<uint16_t>(x);
     }
-    ++n;
-    // A repeat sets the shift and the diacritic anew before each byte.
-    if (Step == 0) break;
   }
   if (n == 0) return 0;
   s.single_shift = shift;
@@ -289,16 +305,6 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   s.last_byte = bytes[(n - 1) * Step];
   s.last_single_shift = last_shift;
   s.last_diacritic = last_diacritic;
-  if (x > first) {
-    p.mark_pending(slot, first, x);
-    p.mark_written(slot, x);
-  }
-  if (x > last) {
-    s.column = static_cast<uint16_t>(last);
-    cursor_right(d);
-  } else {
-    s.column = static_cast<uint16_t>(x);
-  }
   return n;
 }
 
@@ -306,10 +312,7 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
 
 size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count) {
   if (!d.options.optimize) return 0;
-  // Row after row, while the run stops at the end of a row.
-  size_t n = 0;
-  for (size_t more = 1; more > 0 && n < count && (bytes[n] & 0x7F) >= 0x20; n += more)
-    more = put_plain_run<1>(d, bytes + n, count - n);
+  const size_t n = put_plain_run<1>(d, bytes, count);
   TextCapture& t = d.text_capture;
   const size_t kept = std::min<size_t>(n, 127 - t.fill);
   if (kept > 0) {
@@ -331,11 +334,10 @@ void state_ground(Decoder& d, uint8_t byte) {
     else
       serial_c1(d, byte);
   } else {
+    // Every feed offers text to decode_text_run first: what comes here takes the
+    // general steps.
     capture_text(d, byte);
-    if (!put_plain_run<1>(d, &byte, 1))
-      put_graphic(d, byte, d.options.optimize);
-    else if (!d.options.optimize)
-      flush_page(d);
+    put_graphic(d, byte, d.options.optimize);
   }
 }
 
@@ -414,6 +416,25 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
 
 namespace {
 
+// Sets the fields (one every 16 bytes from f, before stop) that are `first` to value,
+// up to the first that is not; returns where the run ended. Runs are long (to the end of
+// the row, mostly): four cells per test of the end.
+uint8_t* fill_field_run(uint8_t* f, uint8_t* const stop, uint8_t first, uint8_t value) {
+  constexpr ptrdiff_t kCell = sizeof(PageCell);
+  for (; stop - f >= 4 * kCell; f += 4 * kCell) {
+    if (f[0] != first) return f;
+    f[0] = value;
+    if (f[kCell] != first) return f + kCell;
+    f[kCell] = value;
+    if (f[2 * kCell] != first) return f + 2 * kCell;
+    f[2 * kCell] = value;
+    if (f[3 * kCell] != first) return f + 3 * kCell;
+    f[3 * kCell] = value;
+  }
+  for (; f < stop && *f == first; f += kCell) *f = value;
+  return f;
+}
+
 // The run of the field at byte Offset of the cells.
 template <size_t Offset>
 void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
@@ -452,7 +473,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
     uint8_t* f = base + d.st.column * sizeof(PageCell);
     uint8_t* const stop = base + end * sizeof(PageCell);
     if (mask == 0xFF) {  // a whole field: colours, size, flash
-      for (; f < stop && *f == first; f += sizeof(PageCell)) *f = value;
+      f = fill_field_run(f, stop, first, value);
     } else {
       for (; f < stop && (*f & mask) == first; f += sizeof(PageCell))
         *f = static_cast<uint8_t>((*f & ~mask) | value);

@@ -83,30 +83,6 @@ inline bool plain_character_blocked(const CellWords& w, const PageCell& drawn) {
   return ((w.hi & kPlainBlockers) | (cell_words(drawn).hi & kShownSizeBits)) != 0;
 }
 
-// Draws the cells of columns first .. end - 1 of a plain row, which differ from their
-// drawn copies, and copies them into the drawn copies (with what the renderer wrote).
-inline void draw_plain_cells(Renderer& r, int first, int end, int row, PageCell* line,
-                             PageCell* drawn) {
-  r.render_cells(first, row, line + first, end - first);
-  std::copy(line + first, line + end, drawn + first);
-}
-
-// Draws the cells of columns first .. end - 1 of a plain row that differ from their
-// drawn copies; neighbours together.
-inline void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line,
-                               PageCell* drawn) {
-  int changed = -1;  // the first of the changed cells before x that are not drawn yet
-  for (int x = first; x < end; ++x) {
-    if (!cells_equal(line[x], drawn[x])) {
-      if (changed < 0) changed = x;
-    } else if (changed >= 0) {
-      draw_plain_cells(r, changed, x, row, line, drawn);
-      changed = -1;
-    }
-  }
-  if (changed >= 0) draw_plain_cells(r, changed, end, row, line, drawn);
-}
-
 // Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
 // renderer.
 [[gnu::always_inline]] inline void commit_cell(Decoder& d, int column, int row, bool defer) {
@@ -145,6 +121,7 @@ inline void settle(Decoder& d) {
 // Only what waits in rows first_row .. last_row.
 inline void settle_rows(Decoder& d, int first_row, int last_row) {
   const Page& p = d.page;
+  if (p.pending_slots == 0) return;
   uint32_t mask = 0;
   for (int y = first_row; y <= last_row && y < kRowSlots; ++y) mask |= 1u << p.slot[y];
   if (p.pending_slots & mask) draw_pending(d, first_row, last_row);
