@@ -90,6 +90,17 @@ DecodedPage decode(std::string_view bytes) {
     ADD_FAILURE() << "decoding byte by byte gives another page";
   else if (single.renderer->events != whole.renderer->events)
     ADD_FAILURE() << "decoding byte by byte flushes or marks differently";
+  // The state routines alone take every character through put_graphic's general
+  // steps: the runs must have exactly their effect.
+  DecodedPage general = new_page();
+  for (char c : bytes) {
+    zeti::decode_step(general.d(), static_cast<uint8_t>(c));
+    zeti::decode_finish(general.d());
+  }
+  if (model_snapshot(*general.decoder) != expected)
+    ADD_FAILURE() << "decoding without text runs gives another page";
+  else if (general.renderer->events != whole.renderer->events)
+    ADD_FAILURE() << "decoding without text runs flushes or marks differently";
   for (size_t k = 1; k < bytes.size(); ++k) {
     DecodedPage split = new_page();
     split.feed(bytes.substr(0, k));

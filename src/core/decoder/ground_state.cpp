@@ -205,13 +205,118 @@ inline const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode righ
   return last.key == key ? last.characters.data() : find_text_table(d, key, left, right);
 }
 
+// Plain characters (no single shift, no diacritic waiting) into unprotected cells of a
+// row with sizes, from column x on: each takes commit_cell's full rules at once, and a
+// double width also the column after it, as in put_graphic. Returns how many bytes it
+// took; x ends after the last cell written (last column + 1 when the row is full).
+template <size_t Step>
+size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_t* from,
+                            size_t count, int& x, int row) {
+  Page& p = d.page;
+  const int last = p.format.last_column;
+  PageCell* const line = p.cells[p.slot[row]].data();
+  size_t i = 0;
+  for (; i < count && x <= last; ++i) {
+    const uint64_t character = characters[from[i * Step]];
+    if (character == 0) break;
+    PageCell& c = line[x];
+    CellWords w = cell_words(c);
+    if (cell_byte(w, offsetof(PageCell, flags)) & kFlagProtected) break;
+    set_cell_character(w, character);
+    set_cell_words(c, w);
+    commit_cell_with_sizes(d, x, row, true);
+    const bool wide = cell_byte(w, offsetof(PageCell, size)) & kSizeDoubleWidth;
+    x = std::min(x + (wide ? 2 : 1), last + 1);
+  }
+  return i;
+}
+
+// The text state of a run, kept in locals while it lasts: the single shift and the
+// diacritic for the next byte, and those of the last character (what RPT repeats).
+struct RunState {
+  uint8_t shift, pending, last_shift, last_diacritic;
+};
+
+// Characters with their single shifts and diacritics into unprotected normal-width
+// cells of a row without sizes, from column x on; marks them for drawing. Takes bytes
+// from n on and returns where it stopped; x ends after the last cell written.
+template <size_t Step>
+size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_t* bytes,
+                            size_t count, size_t n, int& x, int row, RunState& r) {
+  DecoderState& s = d.st;
+  Page& p = d.page;
+  const int first = x, last = p.format.last_column;
+  const uint8_t slot = p.slot[row];
+  PageCell* const line = p.cells[slot].data();
+  PageCell* const drawn = p.drawn[slot].data();
+  while (n < count && x <= last) {
+    if ((r.shift | r.pending) == 0) {
+      // Plain characters, the bulk of a page, in a tight loop.
+      const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
+      const uint8_t* const from = bytes + n * Step;
+      PageCell* const cells = line + x;
+      PageCell* const copies = drawn + x;
+      size_t i = 0;
+      for (; i < reach; ++i) {
+        const uint64_t character = characters[from[i * Step]];
+        if (character == 0) break;
+        CellWords w = cell_words(cells[i]);
+        if (plain_character_blocked(w, copies[i])) break;
+        // commit_cell's shortcut, on the cell's words; drawn with the run.
+        set_cell_character(w, character);
+        set_cell_words(cells[i], w);
+      }
+      if (i > 0) {
+        n += i;
+        x += static_cast<int>(i);
+        r.last_shift = r.last_diacritic = 0;
+        if (n == count || x > last) break;
+      }
+    }
+    // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
+    // or the character that takes the diacritic.
+    const uint8_t byte = bytes[n * Step];
+    const uint8_t code = byte & 0x7F;
+    if (code < 0x20) break;
+    const CharSetCode set = r.shift           ? s.g[r.shift]
+                            : s.serial_mosaic ? CharSetCode{kSetSerialMosaic}
+                                              : s.g[byte & 0x80 ? s.gr : s.gl];
+    if (set == kSetVt100) break;
+    if (set == kSetSupplementary && (code & 0xF0) == 0x40) {
+      r.last_shift = r.shift;
+      r.last_diacritic = r.pending;
+      r.shift = 0;
+      r.pending = code & 0x0F;
+    } else {
+      PageCell& c = line[x];
+      CellWords w = cell_words(c);
+      if (plain_character_blocked(w, drawn[x])) break;
+      set_cell_character(w, character_bits(resolve_glyph(d, code, set, r.pending), code, set));
+      set_cell_byte(w, offsetof(PageCell, diacritic), r.pending);
+      set_cell_words(c, w);
+      r.last_shift = r.shift;
+      r.last_diacritic = r.pending;
+      r.shift = r.pending = 0;
+      ++x;
+    }
+    ++n;
+    // A repeat sets the r.shift and the diacritic anew before each byte.
+    if (Step == 0) break;
+  }
+  if (x > first) {
+    p.mark_pending(slot, first, x);
+    p.mark_written(slot, x);
+  }
+  return n;
+}
+
 // The common case of page text: characters in serial mode, with their single shifts
 // and non-spacing diacritics, into unprotected normal-width cells of rows without
-// sizes. Writes such characters from bytes (the same byte again with Step 0) and
-// returns how many bytes it took; each has exactly the effect of put_graphic, without
-// its general steps. A run that fills a row goes on in the row the cursor moves to; the
-// first byte it cannot take ends the run. The text state stays in locals meanwhile:
-// moving the cursor does not read it.
+// sizes, and plain characters into rows with sizes. Writes such characters from bytes
+// (the same byte again with Step 0) and returns how many bytes it took; each has
+// exactly the effect of put_graphic, without its general steps. A run that fills a row
+// goes on in the row the cursor moves to; the first byte it cannot take ends the run.
+// The text state stays in locals meanwhile: moving the cursor does not read it.
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
@@ -220,76 +325,24 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   const uint64_t* const characters =
       text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
                  s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
-  uint8_t shift = s.single_shift, pending = s.pending_diacritic;  // for the next byte
-  uint8_t last_shift = s.last_single_shift, last_diacritic = s.last_diacritic;
+  RunState r = {s.single_shift, s.pending_diacritic, s.last_single_shift, s.last_diacritic};
   size_t n = 0;
   for (bool next_row = true; next_row && n < count;) {
     const int row = s.row;
-    if (row >= kRowSlots || !row_without_sizes(p, row)) break;
+    if (row >= kRowSlots) break;
     const int first = s.column, last = p.format.last_column;
     if (first > last) break;
-    const uint8_t slot = p.slot[row];
-    PageCell* const line = p.cells[slot].data();
-    PageCell* const drawn = p.drawn[slot].data();
     int x = first;
     next_row = false;
-    while (n < count && x <= last) {
-      if ((shift | pending) == 0) {
-        // Plain characters, the bulk of a page, in a tight loop.
-        const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
-        const uint8_t* const from = bytes + n * Step;
-        PageCell* const cells = line + x;
-        PageCell* const copies = drawn + x;
-        size_t i = 0;
-        for (; i < reach; ++i) {
-          const uint64_t character = characters[from[i * Step]];
-          if (character == 0) break;
-          CellWords w = cell_words(cells[i]);
-          if (plain_character_blocked(w, copies[i])) break;
-          // commit_cell's shortcut, on the cell's words; drawn with the run.
-          set_cell_character(w, character);
-          set_cell_words(cells[i], w);
-        }
-        if (i > 0) {
-          n += i;
-          x += static_cast<int>(i);
-          last_shift = last_diacritic = 0;
-          if (n == count || x > last) break;
-        }
-      }
-      // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
-      // or the character that takes the diacritic.
-      const uint8_t byte = bytes[n * Step];
-      const uint8_t code = byte & 0x7F;
-      if (code < 0x20) break;
-      const CharSetCode set = shift             ? s.g[shift]
-                              : s.serial_mosaic ? CharSetCode{kSetSerialMosaic}
-                                                : s.g[byte & 0x80 ? s.gr : s.gl];
-      if (set == kSetVt100) break;
-      if (set == kSetSupplementary && (code & 0xF0) == 0x40) {
-        last_shift = shift;
-        last_diacritic = pending;
-        shift = 0;
-        pending = code & 0x0F;
-      } else {
-        PageCell& c = line[x];
-        CellWords w = cell_words(c);
-        if (plain_character_blocked(w, drawn[x])) break;
-        set_cell_character(w, character_bits(resolve_glyph(d, code, set, pending), code, set));
-        set_cell_byte(w, offsetof(PageCell, diacritic), pending);
-        set_cell_words(c, w);
-        last_shift = shift;
-        last_diacritic = pending;
-        shift = pending = 0;
-        ++x;
-      }
-      ++n;
-      // A repeat sets the shift and the diacritic anew before each byte.
-      if (Step == 0) break;
-    }
-    if (x > first) {
-      p.mark_pending(slot, first, x);
-      p.mark_written(slot, x);
+    if (!row_without_sizes(p, row)) {
+      if ((r.shift | r.pending) != 0) break;
+      const size_t taken =
+          put_sized_characters<Step>(d, characters, bytes + n * Step, count - n, x, row);
+      if (taken == 0) break;
+      n += taken;
+      r.last_shift = r.last_diacritic = 0;
+    } else {
+      n = put_plain_characters<Step>(d, characters, bytes, count, n, x, row, r);
     }
     if (x > last) {
       s.column = static_cast<uint16_t>(last);
@@ -300,11 +353,11 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
     }
   }
   if (n == 0) return 0;
-  s.single_shift = shift;
-  s.pending_diacritic = pending;
+  s.single_shift = r.shift;
+  s.pending_diacritic = r.pending;
   s.last_byte = bytes[(n - 1) * Step];
-  s.last_single_shift = last_shift;
-  s.last_diacritic = last_diacritic;
+  s.last_single_shift = r.last_shift;
+  s.last_diacritic = r.last_diacritic;
   return n;
 }
 
@@ -506,5 +559,4 @@ void fill_attribute_position(Decoder& d) {
   else
     cursor_right(d);
 }
-
 }  // namespace zeti
