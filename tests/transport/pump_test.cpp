@@ -185,6 +185,44 @@ TEST(Pump, NoMemoryForABlockMovesNothing) {
   EXPECT_EQ(rig.line.written, "out");
 }
 
+TEST(Pump, NothingStaysAllocatedOnceTheQueuesRunEmpty) {
+  PumpRig rig;
+  rig.line.to_read = "abc";
+  zeti::pump_line(*rig.t);
+  EXPECT_EQ(row_text(rig.page.d(), 0), "abc");
+  for (const zeti::LineBlock* spare : rig.t->block_cache.spare) EXPECT_EQ(spare, nullptr);
+}
+
+TEST(BlockCache, AQueuedBlockLeavesItsStorageToTheNextBlock) {
+  zeti::BlockCache cache;
+  zeti::BlockQueue q;
+  zeti::LineBlock* const full = zeti::block_new(zeti::kPresentationBlockSize, nullptr, &cache);
+  std::memcpy(full->data(), "abc", 3);
+  full->position = 3;
+  full->type = zeti::kBlockTransparent;
+  EXPECT_EQ(zeti::queue_append(q, full, &cache), 3);
+  EXPECT_EQ(queue_contents(q), (std::vector<QueuedBlock>{{zeti::kBlockTransparent, "abc"}}));
+  EXPECT_NE(q.head, full);  // the content moved into storage of its size
+  // The spare is the next block, fresh, and still counts against the budget.
+  int32_t budget = 1;
+  zeti::LineBlock* const again = zeti::block_new(zeti::kPresentationBlockSize, &budget, &cache);
+  EXPECT_EQ(again, full);
+  EXPECT_EQ(budget, 0);
+  EXPECT_EQ(again->next, nullptr);
+  EXPECT_EQ(again->position, 0);
+  EXPECT_EQ(again->limit, zeti::kPresentationBlockSize);
+  EXPECT_EQ(again->type, zeti::kBlockLineData);
+  EXPECT_EQ(zeti::block_new(zeti::kPresentationBlockSize, &budget, &cache), nullptr);
+  // A block that stayed empty becomes the spare again.
+  EXPECT_EQ(zeti::queue_append(q, again, &cache), 0);
+  EXPECT_EQ(queue_contents(q).size(), 1u);
+  zeti::LineBlock* const third = zeti::block_new(zeti::kPresentationBlockSize, nullptr, &cache);
+  EXPECT_EQ(third, full);
+  zeti::block_free(third);
+  zeti::queue_clear(q);
+  zeti::cache_clear(cache);
+}
+
 TEST(Pump, ThePlainCopyNeverOverfillsAPresentationBlock) {
   PumpRig rig;
   std::string big(10000, 'q');

@@ -1,16 +1,54 @@
 #include "transport/line_block.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace zeti {
 
-LineBlock* block_new(uint16_t capacity, int32_t* budget) {
+namespace {
+
+// The cache entry for blocks of a capacity, or -1.
+int spare_slot(uint16_t capacity) {
+  switch (capacity) {
+    case kReceivedBlockSize: return 0;
+    case kPresentationBlockSize: return 1;
+    case kSendBlockSize: return 2;
+    case kTransmitBlockSize: return 3;
+    default: return -1;
+  }
+}
+
+// Keeps a full-sized block of that capacity as the spare; false when there is one.
+bool keep_spare(BlockCache* cache, LineBlock* block, uint16_t capacity) {
+  const int slot = cache ? spare_slot(capacity) : -1;
+  if (slot < 0 || cache->spare[slot]) return false;
+  cache->spare[slot] = block;
+  return true;
+}
+
+}  // namespace
+
+void cache_clear(BlockCache& cache) {
+  for (LineBlock*& block : cache.spare) {
+    block_free(block);
+    block = nullptr;
+  }
+}
+
+LineBlock* block_new(uint16_t capacity, int32_t* budget, BlockCache* cache) {
   if (budget && *budget >= 0) {
     if (*budget == 0) return nullptr;
     --*budget;
   }
-  // Header, data and one spare byte, so a parser may write a terminating zero.
-  void* memory = std::malloc(sizeof(LineBlock) + capacity + 1u);
+  void* memory = nullptr;
+  const int slot = cache ? spare_slot(capacity) : -1;
+  if (slot >= 0 && cache->spare[slot]) {
+    memory = cache->spare[slot];
+    cache->spare[slot] = nullptr;
+  } else {
+    // Header, data and one spare byte, so a parser may write a terminating zero.
+    memory = std::malloc(sizeof(LineBlock) + capacity + 1u);
+  }
   if (!memory) return nullptr;
   auto* block = static_cast<LineBlock*>(memory);
   block->next = nullptr;
@@ -24,9 +62,9 @@ void block_free(LineBlock* block) {
   std::free(block);
 }
 
-uint16_t queue_append(BlockQueue& queue, LineBlock* block) {
+uint16_t queue_append(BlockQueue& queue, LineBlock* block, BlockCache* cache) {
   if (block->position == 0) {
-    block_free(block);
+    if (!keep_spare(cache, block, block->limit)) block_free(block);
     return 0;
   }
   const uint16_t held = block->position;
@@ -34,10 +72,20 @@ uint16_t queue_append(BlockQueue& queue, LineBlock* block) {
   block->limit = held;
   block->position = 0;
   // Queued blocks keep only their content, so a burst of small reads does not hold
-  // a full-sized block each. Shrinking in place cannot fail to keep the data.
+  // a full-sized block each. Either way the data stays when no memory can be had.
   if (held + 64u < capacity) {
-    if (void* smaller = std::realloc(block, sizeof(LineBlock) + held + 1u))
+    const size_t size = sizeof(LineBlock) + held + 1u;
+    const int slot = cache ? spare_slot(capacity) : -1;
+    if (slot >= 0 && !cache->spare[slot]) {
+      // The content moves into storage of its size; the block becomes the spare.
+      if (void* smaller = std::malloc(size)) {
+        std::memcpy(smaller, block, size - 1);
+        cache->spare[slot] = block;
+        block = static_cast<LineBlock*>(smaller);
+      }
+    } else if (void* smaller = std::realloc(block, size)) {
       block = static_cast<LineBlock*>(smaller);
+    }
   }
   block->next = nullptr;
   if (queue.tail)

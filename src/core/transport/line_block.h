@@ -5,6 +5,7 @@
 // `limit` the number of bytes held. A block is consumed when position == limit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace zeti {
@@ -43,16 +44,26 @@ constexpr uint16_t kPresentationBlockSize = 4096;
 constexpr uint16_t kSendBlockSize = 512;
 constexpr uint16_t kTransmitBlockSize = 2048;
 
+// Full-sized blocks kept for reuse while the line is busy, one per queue capacity: a
+// fresh block that stayed empty, or one whose content moved into storage of its own
+// size when it was queued. This saves an allocation, a reallocation and a release per
+// block; the pump frees the spares whenever the queues have run empty.
+struct BlockCache {
+  std::array<LineBlock*, 4> spare{};
+};
+void cache_clear(BlockCache& cache);
+
 // A fresh block (next null, position 0, limit = capacity, type 0), or null when no
 // memory could be had. `budget`, when not null, counts the blocks that may still be
-// made (a negative value is no limit); tests use it to make allocation fail.
-LineBlock* block_new(uint16_t capacity, int32_t* budget = nullptr);
+// made (a negative value is no limit); tests use it to make allocation fail. A spare
+// of `cache` is taken first.
+LineBlock* block_new(uint16_t capacity, int32_t* budget = nullptr, BlockCache* cache = nullptr);
 void block_free(LineBlock* block);
 
-// Appends a filled block: an empty one is freed and 0 returned; otherwise the block
-// is turned from filling into queued form, shrunk to its content and linked behind
-// the tail. Returns the bytes it holds.
-uint16_t queue_append(BlockQueue& queue, LineBlock* block);
+// Appends a filled block: an empty one is freed (or kept as a spare) and 0 returned;
+// otherwise the block is turned from filling into queued form, shrunk to its content
+// and linked behind the tail. Returns the bytes it holds.
+uint16_t queue_append(BlockQueue& queue, LineBlock* block, BlockCache* cache = nullptr);
 
 // Frees the head block and makes the next one the head.
 void queue_drop_head(BlockQueue& queue);

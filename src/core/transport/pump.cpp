@@ -19,12 +19,12 @@ const LineDriver& open_driver(const Transport& t) {
 
 uint16_t driver_read_step(Transport& t) {
   if (!(t.status & kStatusDataReady)) return 0;
-  LineBlock* block = block_new(kReceivedBlockSize, &t.block_budget);
+  LineBlock* block = block_new(kReceivedBlockSize, &t.block_budget, &t.block_cache);
   if (!block) return 0;
   const LineDriver& d = open_driver(t);
   d.ops->read(t, d.self, *block);
   if (block->position > block->limit) block->position = block->limit;
-  uint16_t count = queue_append(t.received, block);
+  uint16_t count = queue_append(t.received, block, &t.block_cache);
   t.received_byte_count += count;
   return count;
 }
@@ -33,7 +33,7 @@ uint16_t layer2_receive_step(Transport& t) {
   LineBlock* source = t.received.head;
   if (!source) return 0;
   if (t.layer2 == kLayer2None) return 0;
-  LineBlock* block = block_new(kPresentationBlockSize, &t.block_budget);
+  LineBlock* block = block_new(kPresentationBlockSize, &t.block_budget, &t.block_cache);
   if (!block) return 0;
   const uint16_t start = source->position;
   const bool cept = line_terminal_mode(t) == TerminalMode::Cept;
@@ -48,7 +48,7 @@ uint16_t layer2_receive_step(Transport& t) {
   const uint16_t consumed = static_cast<uint16_t>(source->position - start);
   // The head is still the source: the receive steps only send, they never receive.
   if (t.received.head == source && source->consumed()) queue_drop_head(t.received);
-  const uint16_t appended = queue_append(t.presentation, block);
+  const uint16_t appended = queue_append(t.presentation, block, &t.block_cache);
   // A step that only took control bytes (an acknowledgement, a bad block) still
   // made progress, so the pump goes on with the rest of the received data.
   return appended ? appended : consumed;
@@ -58,7 +58,7 @@ uint16_t layer2_transmit_step(Transport& t) {
   LineBlock* source = t.send.head;
   if (!source) return 0;
   if (t.layer2 == kLayer2None) return 0;
-  LineBlock* block = block_new(kTransmitBlockSize, &t.block_budget);
+  LineBlock* block = block_new(kTransmitBlockSize, &t.block_budget, &t.block_cache);
   if (!block) return 0;
   const bool cept = line_terminal_mode(t) == TerminalMode::Cept;
   if (!line_online(t))
@@ -70,7 +70,7 @@ uint16_t layer2_transmit_step(Transport& t) {
   else
     plain_transmit_copy(t, *source, *block);
   if (source->consumed()) queue_drop_head(t.send);
-  return queue_append(t.transmit, block);
+  return queue_append(t.transmit, block, &t.block_cache);
 }
 
 uint16_t driver_write_step(Transport& t) {
@@ -139,6 +139,9 @@ uint16_t pump_line(Transport& t) {
     while (modes_agree(t) && decoder_feed(t) != 0) {
     }
     if (t.decoder) decode_finish(*t.decoder);
+    // Nothing stays allocated while no data moves.
+    if (t.received.empty() && t.presentation.empty() && t.send.empty() && t.transmit.empty())
+      cache_clear(t.block_cache);
   }
   --t.pump_depth;
   t.previous_status = t.status;

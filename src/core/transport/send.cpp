@@ -38,7 +38,7 @@ enum class Conversion { Vt100, Translate, None };
 // Fills one block from bytes[*used...]; returns false when no block could be had.
 bool queue_send_block(Transport& t, const uint8_t* bytes, size_t length, size_t& used,
                       Conversion conversion, uint8_t type, uint32_t& queued) {
-  LineBlock* block = block_new(kSendBlockSize, &t.block_budget);
+  LineBlock* block = block_new(kSendBlockSize, &t.block_budget, &t.block_cache);
   if (!block) return false;
   block->type = type;
   uint8_t* out = block->data();
@@ -63,7 +63,7 @@ bool queue_send_block(Transport& t, const uint8_t* bytes, size_t length, size_t&
     ++used;
   }
   block->position = n;
-  queued += queue_append(t.send, block);
+  queued += queue_append(t.send, block, &t.block_cache);
   return true;
 }
 

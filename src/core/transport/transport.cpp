@@ -20,6 +20,7 @@ void clear_queues(Transport& t) {
   queue_clear(t.presentation);
   queue_clear(t.send);
   queue_clear(t.transmit);
+  cache_clear(t.block_cache);
 }
 
 const LineDriver& open_driver(const Transport& t) {

@@ -52,6 +52,7 @@ struct Transport {
   TcpModem tcp;
 
   int32_t block_budget = -1;  // blocks that may still be allocated; negative: no limit
+  BlockCache block_cache;     // spare blocks while the line is busy
 
   Transport() = default;
   Transport(const Transport&) = delete;
