@@ -1,5 +1,7 @@
 #include "decoder/page.h"
 
+#include <cstring>
+
 namespace zeti {
 
 namespace {
@@ -42,11 +44,14 @@ uint32_t rebuild_palette(Page& page) {
   for (int i = 0; i < 32; ++i) next[i] = page.colours[i];
   for (int i = 0; i < kRowSlots; ++i) next[kPaletteRowBackground + i] = page.row_background[i].rgb;
   next[kPaletteScreenBackground] = page.screen_background.rgb;
+  // Mostly nothing changed: whole ranges are compared first.
   uint32_t mask = 0;
-  for (int i = 0; i < 32; ++i)
-    if (!(next[i] == page.palette[i])) mask |= 1u << i;
-  for (int i = 32; i < kPaletteSize; ++i)
-    if (!(next[i] == page.palette[i])) mask |= kBackgroundChanged;
+  if (std::memcmp(next.data(), page.palette.data(), 32 * sizeof(Rgb)) != 0) {
+    for (int i = 0; i < 32; ++i)
+      if (!(next[i] == page.palette[i])) mask |= 1u << i;
+  }
+  if (std::memcmp(next.data() + 32, page.palette.data() + 32, (kPaletteSize - 32) * sizeof(Rgb)))
+    mask |= kBackgroundChanged;
   page.palette = next;
   return mask;
 }
