@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "decoder/decoder.h"
@@ -17,6 +18,20 @@ void begin_swallowing(zeti::Decoder& d, void*) {
   d.block_hook = zeti::block_hook_discard;
 }
 
+// The page, its drawn copies and the cursor of two decoders are the same.
+bool same_page(const zeti::Decoder& a, const zeti::Decoder& b) {
+  for (int y = 0; y < zeti::kRowSlots; ++y) {
+    const uint8_t sa = a.page.slot[y], sb = b.page.slot[y];
+    if (std::memcmp(&a.page.cells[sa], &b.page.cells[sb], sizeof a.page.cells[sa]) != 0 ||
+        std::memcmp(&a.page.drawn[sa], &b.page.drawn[sb], sizeof a.page.drawn[sa]) != 0)
+      return false;
+  }
+  return a.st.column == b.st.column && a.st.row == b.st.row && a.state == b.state &&
+         a.st.single_shift == b.st.single_shift &&
+         a.st.pending_diacritic == b.st.pending_diacritic && a.st.last_byte == b.st.last_byte &&
+         a.text_capture.fill == b.text_capture.fill && a.sub_count == b.sub_count;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return d;
   }();
   static const std::unique_ptr<zeti::Decoder> d = std::make_unique<zeti::Decoder>();
+  static const std::unique_ptr<zeti::Decoder> reference = std::make_unique<zeti::Decoder>();
   *d = *fresh;
   d->options.attributes = data[0] & 1;
   d->options.optimize = (data[0] >> 1) & 1;
@@ -38,21 +54,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& unit : d->units) unit = {begin_swallowing, nullptr};
   }
   // Top bit: the bytes go in chunks through decode_bytes (text runs, cells drawn once
-  // per call), else one by one.
+  // per call), else one by one. Chunks are also fed byte by byte through the state
+  // routines alone into a second decoder, which takes every character through the
+  // general steps: after each chunk both must show the same page.
   const size_t chunk = data[0] & 128 ? 37 : 1;
+  if (chunk > 1) *reference = *d;
   for (size_t i = 1; i < size; i += chunk) {
     const size_t n = std::min(chunk, size - i);
     if (n > 1)
       zeti::decode_bytes(*d, data + i, n);
-    else if ((data[0] & 16) && (i & 1))
+    else if ((data[0] & 16) && (i & 1) && chunk == 1)
       d->block_hook(*d, data[i]);
     else
       zeti::decode_byte(*d, data[i]);
     // Nothing waits to be drawn once a decoder call returned.
-    if (d->page.pending_slots != 0 && !((data[0] & 16) && n == 1 && (i & 1))) __builtin_trap();
-    if (i % 97 < chunk) zeti::blink_tick(*d);
-    // The shell switches the terminal mode between two bytes when the decoder asks.
-    if (d->requested_mode != d->terminal_mode) zeti::set_terminal_mode(*d, d->requested_mode);
+    if (d->page.pending_slots != 0 && !((data[0] & 16) && chunk == 1 && (i & 1))) __builtin_trap();
+    if (chunk > 1) {
+      for (size_t k = 0; k < n; ++k) zeti::decode_step(*reference, data[i + k]);
+      zeti::decode_finish(*reference);
+      if (!same_page(*d, *reference)) __builtin_trap();
+    }
+    for (zeti::Decoder* e : {d.get(), reference.get()}) {
+      if (e == reference.get() && chunk == 1) break;
+      if (i % 97 < chunk) zeti::blink_tick(*e);
+      // The shell switches the terminal mode between two bytes when the decoder asks.
+      if (e->requested_mode != e->terminal_mode) zeti::set_terminal_mode(*e, e->requested_mode);
+    }
   }
   zeti::redraw_all(*d, false);
   for (int row = 0; row < zeti::kRowSlots; ++row) {
