@@ -92,6 +92,16 @@ TEST(CommitCell, RemovingDoubleSizeFreesTheLowerRightQuarterToo) {
   EXPECT_FALSE(p.renderer->drew(20, 9)) << "still under the double height";
 }
 
+// Text waits to be drawn; a serial double size over it then takes the full rules: the
+// double height above the double-width cell below-left takes that cell's width away.
+TEST(CommitCell, ASizeOverWaitingTextSettlesTheNeighbours) {
+  DecodedPage p =
+      decode(at(34, 1) + kDoubleWidth + at(0, 0) + std::string(38, 'x') + at(35, 0) + kDoubleSize);
+  EXPECT_EQ(p.cell(35, 0).shown_size, kSizeDouble);
+  EXPECT_EQ(p.cell(34, 1).size, kSizeDoubleWidth);
+  EXPECT_EQ(p.cell(34, 1).shown_size, kSizeNormal);
+}
+
 TEST(CommitCell, AnUnchangedCellIsNotDrawnAgain) {
   DecodedPage p = decode(at(3, 3) + "Hallo");
   p.renderer->clear();

@@ -58,10 +58,14 @@ void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line
 
 void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
-  settle_rows(d, row, row + 1);  // sizes paint over neighbours: what waits there first
   Page& p = d.page;
   const ScreenFormat& f = p.format;
   const uint8_t slot = p.slot[row];
+  // Sizes paint over neighbours: what waits there is drawn first. Not the cell itself,
+  // which the caller may just have changed: drawing it now would make its drawn copy
+  // equal to it, and the rules below would take it for unchanged.
+  p.unmark_pending(slot, column);
+  settle_rows(d, row, row + 1);
   PageCell* const line = p.cells[slot].data();
   const PageCell* const above = row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr;
   PageCell& c = line[column];

@@ -115,6 +115,10 @@ struct Page {
       pending[slot_index][1] |= run(end - from) << (from - 64);
     }
   }
+  // Cell `column` of a slot no longer waits (its commit draws it).
+  void unmark_pending(uint8_t slot_index, int column) {
+    pending[slot_index][column >> 6] &= ~(uint64_t{1} << (column & 63));
+  }
   // The cells of a slot before column `end` may have been written (the slot is used).
   void mark_written(uint8_t slot_index, int end) {
     slot_used[slot_index] = true;
