@@ -248,20 +248,18 @@ size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_
   const int first = x, last = p.format.last_column;
   const uint8_t slot = p.slot[row];
   PageCell* const line = p.cells[slot].data();
-  PageCell* const drawn = p.drawn[slot].data();
   while (n < count && x <= last) {
     if ((r.shift | r.pending) == 0) {
       // Plain characters, the bulk of a page, in a tight loop.
       const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
       const uint8_t* const from = bytes + n * Step;
       PageCell* const cells = line + x;
-      PageCell* const copies = drawn + x;
       size_t i = 0;
       for (; i < reach; ++i) {
         const uint64_t character = characters[from[i * Step]];
         if (character == 0) break;
         CellWords w = cell_words(cells[i]);
-        if (plain_character_blocked(w, copies[i])) break;
+        if (plain_character_blocked(w)) break;
         // commit_cell's shortcut, on the cell's words; drawn with the run.
         set_cell_character(w, character);
         set_cell_words(cells[i], w);
@@ -290,7 +288,7 @@ size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_
     } else {
       PageCell& c = line[x];
       CellWords w = cell_words(c);
-      if (plain_character_blocked(w, drawn[x])) break;
+      if (plain_character_blocked(w)) break;
       set_cell_character(w, character_bits(resolve_glyph(d, code, set, r.pending), code, set));
       set_cell_byte(w, offsetof(PageCell, diacritic), r.pending);
       set_cell_words(c, w);

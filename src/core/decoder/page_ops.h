@@ -78,9 +78,13 @@ constexpr uint64_t kPlainBlockers = cell_bits(offsetof(PageCell, flags), kFlagPr
 static_assert(offsetof(PageCell, shown_size) >= 8 && offsetof(PageCell, flags) >= 8 &&
                   offsetof(PageCell, size) >= 8,
               "the size and flag bytes in the second word");
-// True when a character cannot go into the cell (words w) by the shortcut.
-inline bool plain_character_blocked(const CellWords& w, const PageCell& drawn) {
-  return ((w.hi & kPlainBlockers) | (cell_words(drawn).hi & kShownSizeBits)) != 0;
+// True when a character cannot go into the cell (words w) of a row without sizes by the
+// shortcut. Nothing in such a row shows a size, nor does its drawn copy: sizes are only
+// ever shown through commit_cell_with_sizes, which marks the slot, and only clearing
+// takes the mark away, with the cells and drawn copies. The drawn copy need not be
+// looked at.
+inline bool plain_character_blocked(const CellWords& w) {
+  return (w.hi & kPlainBlockers) != 0;
 }
 
 // Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
