@@ -10,8 +10,6 @@
 
 namespace zeti {
 
-// The neighbours that a size change settles are in rows with sizes: commit_cell's
-// shortcut never applies to them, so they take the full rules at once.
 namespace {
 
 void uncover(Decoder& d, int column, int row, bool defer) {
@@ -109,7 +107,8 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   const uint8_t changed = drawn_size ^ shown;
   set_cell_words(drawn, w);
 
-  // A size change moves what the neighbours show: settle them.
+  // A size change moves what the neighbours show: settle them. They are in rows with
+  // sizes, where commit_cell's shortcut never applies: they take the full rules at once.
   if (changed & kSizeDouble) {
     if (shown & kSizeDoubleWidth) {
       if (p.cell(column + 1, row).shown_size != 0)

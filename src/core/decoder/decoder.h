@@ -191,8 +191,8 @@ inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
 
 // Draws what the bytes decoded so far left waiting (see draw_pending).
 void decode_finish(Decoder& d);
-// The only entry of the decoder: hands the byte to the current state; what it changed
-// is drawn before it returns.
+// The only entry of the decoder: offers the byte to a text run, else hands it to the
+// current state; what it changed is drawn before it returns.
 inline void decode_byte(Decoder& d, uint8_t byte) {
   if (decode_text_run(d, &byte, 1) == 0) d.state(d, byte);
   decode_finish(d);

@@ -298,7 +298,7 @@ size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_
       ++x;
     }
     ++n;
-    // A repeat sets the r.shift and the diacritic anew before each byte.
+    // A repeat sets the shift and the diacritic anew before each byte.
     if (Step == 0) break;
   }
   if (x > first) {
@@ -557,4 +557,5 @@ void fill_attribute_position(Decoder& d) {
   else
     cursor_right(d);
 }
+
 }  // namespace zeti
