@@ -35,21 +35,23 @@ inline bool differs(const PageCell& cell, const PageCell& drawn) {
 }
 
 // Draws the cells of columns first .. end - 1 of a plain row that differ from their
-// drawn copies, neighbours together, and copies each drawn cell (with what the renderer
-// wrote into it) into its drawn copy.
+// drawn copies, neighbours together, then copies the columns into their drawn copies
+// at once (with what the renderer wrote into the cells it drew; the others equal their
+// copies already).
 void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line, PageCell* drawn) {
   const ptrdiff_t to_drawn = drawn - line;
   PageCell* const stop = line + end;
+  bool any = false;
   for (PageCell* c = line + first;;) {
     while (c < stop && !differs(*c, c[to_drawn])) ++c;
-    if (c == stop) return;
+    if (c == stop) break;
     PageCell* const start = c;
     do ++c;
     while (c < stop && differs(*c, c[to_drawn]));
-    const auto count = static_cast<int>(c - start);
-    r.render_cells(static_cast<int>(start - line), row, start, count);
-    std::memcpy(start + to_drawn, start, count * sizeof(PageCell));
+    r.render_cells(static_cast<int>(start - line), row, start, static_cast<int>(c - start));
+    any = true;
   }
+  if (any) std::memcpy(drawn + first, line + first, (end - first) * sizeof(PageCell));
 }
 
 }  // namespace
