@@ -81,8 +81,8 @@ void OwnerButton::paintEvent(QPaintEvent*) {
       const bool down = isDown();
       if (framed_) draw_frame_3d(p, r, down);
       if (!grid_.isNull()) {
-        const int w = grid_.width() / 2, h = grid_.height() / 2;
-        const QRect part((style_ & zeti::kCheckedBit) ? w : 0, isEnabled() ? h : 0, w, h);
+        const QRect part =
+            grid_rect(grid_, (style_ & zeti::kCheckedBit) ? 1 : 0, isEnabled() ? 1 : 0);
         const int inset = framed_ ? 1 : 0;
         p.drawImage(QPoint(inset + (down ? 1 : 0), inset + (down ? 1 : 0)), grid_, part);
       }

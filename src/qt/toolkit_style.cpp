@@ -17,13 +17,15 @@ void draw_frame_3d(QPainter& p, const QRect& r, bool sunken) {
   p.drawLine(r.topRight(), r.bottomRight());
 }
 
+QRect grid_rect(const QImage& grid, int column, int row) {
+  const int w = grid.width() / 2, h = grid.height() / 2;
+  return QRect(column * w, row * h, w, h);
+}
+
 namespace {
 
-// One image of a 2 x 2 grid.
 QImage grid_part(const QImage& grid, int column, int row) {
-  if (grid.isNull()) return {};
-  const int w = grid.width() / 2, h = grid.height() / 2;
-  return grid.copy(column * w, row * h, w, h);
+  return grid.isNull() ? QImage() : grid.copy(grid_rect(grid, column, row));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace zeti_qt {
 // The toolkit's 3-D frame: white above and left, grey below and right (swapped when
 // sunken).
 void draw_frame_3d(QPainter& p, const QRect& r, bool sunken);
+// The toolkit's images come in 2 x 2 grids of states: the part at column, row.
+QRect grid_rect(const QImage& grid, int column, int row);
 
 class ToolkitStyle final : public QProxyStyle {
  public:

@@ -51,10 +51,6 @@ TEST(ShellStart, SettingsFirstThenLineThenMenuAndTheTransitionsOfARecording) {
   EXPECT_NE(ini.find("OPTIMIZE=0"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ShellStart, ATerminalModeRequestIsAppliedAtTheEndOfTheSameTick) {
   zeti_test::TempDir home;
   // CEPT asks for VT100 (ESC % D ~ B @); the bytes after it are VT100 text.

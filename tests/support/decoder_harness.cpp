@@ -81,26 +81,25 @@ DecodedPage decode(std::string_view bytes) {
   DecodedPage whole = new_page();
   whole.feed(bytes);
   const std::string expected = model_snapshot(*whole.decoder);
-  // decode_bytes takes text in runs and draws a cell changed by several bytes once:
-  // byte by byte, the page with its drawn copies and the flushes and dirty areas must be
-  // the same. (The display tests compare the pixels.)
+  // decode_bytes takes text in runs and draws a cell changed by several bytes once.
+  // Byte by byte, and through the state routines alone (which take every character
+  // through put_graphic's general steps), the page with its drawn copies and the
+  // flushes and dirty areas must be the same. (The display tests compare the pixels.)
+  auto compare = [&](const DecodedPage& other, const char* how) {
+    if (model_snapshot(*other.decoder) != expected)
+      ADD_FAILURE() << how << " gives another page";
+    else if (other.renderer->events != whole.renderer->events)
+      ADD_FAILURE() << how << " flushes or marks differently";
+  };
   DecodedPage single = new_page();
   for (char c : bytes) zeti::decode_byte(single.d(), static_cast<uint8_t>(c));
-  if (model_snapshot(*single.decoder) != expected)
-    ADD_FAILURE() << "decoding byte by byte gives another page";
-  else if (single.renderer->events != whole.renderer->events)
-    ADD_FAILURE() << "decoding byte by byte flushes or marks differently";
-  // The state routines alone take every character through put_graphic's general
-  // steps: the runs must have exactly their effect.
+  compare(single, "decoding byte by byte");
   DecodedPage general = new_page();
   for (char c : bytes) {
     zeti::decode_step(general.d(), static_cast<uint8_t>(c));
     zeti::decode_finish(general.d());
   }
-  if (model_snapshot(*general.decoder) != expected)
-    ADD_FAILURE() << "decoding without text runs gives another page";
-  else if (general.renderer->events != whole.renderer->events)
-    ADD_FAILURE() << "decoding without text runs flushes or marks differently";
+  compare(general, "decoding without text runs");
   for (size_t k = 1; k < bytes.size(); ++k) {
     DecodedPage split = new_page();
     split.feed(bytes.substr(0, k));

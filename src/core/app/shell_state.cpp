@@ -142,11 +142,11 @@ void clock_ticks(Zeti& z) {
 void shell_terminal_mode(Zeti& z) {
   Decoder& d = *z.decoder;
   if (d.requested_mode == d.terminal_mode) return;
-  if (z.window)
-    z.window->menu_text(20044, d.requested_mode == TerminalMode::Vt100
-                                   ? "&Terminal CEPT-1\tAlt+T"
-                                   : "&Terminal VT100/ANSI\tAlt+T");
-  if (z.window) z.window->toolbar_check(20044, d.requested_mode == TerminalMode::Vt100);
+  if (z.window) {
+    const bool vt100 = d.requested_mode == TerminalMode::Vt100;
+    z.window->menu_text(20044, vt100 ? "&Terminal CEPT-1\tAlt+T" : "&Terminal VT100/ANSI\tAlt+T");
+    z.window->toolbar_check(20044, vt100);
+  }
   set_terminal_mode(d, d.requested_mode);
 }
 

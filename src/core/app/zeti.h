@@ -39,7 +39,6 @@ struct StartOptions {
   int height = kOneToOneHeight;
 };
 
-// The shell's own state.
 // The main window's private messages (the derived ticks).
 enum ShellMessage : int {
   kMessageMacro = 1154,
@@ -49,6 +48,7 @@ enum ShellMessage : int {
   kMessageRate = 1158,
 };
 
+// The shell's own state.
 struct Shell {
   bool dialling = false, hanging_up = false, logged_in = false;
   bool online = false;

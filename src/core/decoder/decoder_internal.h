@@ -29,6 +29,16 @@ void apply_format(Decoder& d);
 // Palette rebuilt from the model, then the cells showing changed colours redrawn.
 void palette_changed(Decoder& d);
 
+// The parameters of a control sequence (both modes): a digit adds to the present
+// parameter and marks it given; ';' starts the next one at 0 while there is room.
+inline void csi_digit(CsiParameters& p, uint8_t byte) {
+  p.values[p.index] = static_cast<uint8_t>(p.values[p.index] * 10 + (byte - 0x30));
+  p.given |= static_cast<uint16_t>(1u << p.index);
+}
+inline void csi_next(CsiParameters& p) {
+  if (p.index + 1u < p.values.size()) p.values[++p.index] = 0;
+}
+
 // Sequence states reached from the ground state.
 void state_escape(Decoder& d, uint8_t byte);
 void state_full_attribute(Decoder& d, uint8_t byte);

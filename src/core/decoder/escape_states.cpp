@@ -208,10 +208,9 @@ void csi_final(Decoder& d, uint8_t final) {
 void state_csi_parameters(Decoder& d, uint8_t byte) {
   CsiParameters& p = d.csi;
   if (byte >= 0x30 && byte <= 0x39) {
-    p.values[p.index] = static_cast<uint8_t>(p.values[p.index] * 10 + (byte - 0x30));
-    p.given |= static_cast<uint16_t>(1u << p.index);
+    csi_digit(p, byte);
   } else if (byte == 0x3B) {
-    if (p.index + 1u < p.values.size()) p.values[++p.index] = 0;
+    csi_next(p);
   } else {
     end_sequence(d);
     csi_final(d, byte);
@@ -257,8 +256,7 @@ void state_csi(Decoder& d, uint8_t byte) {
   end_sequence(d);
   if (byte >= 0x30 && byte <= 0x39) {
     d.csi = CsiParameters{};
-    d.csi.values[0] = byte - 0x30;
-    d.csi.given = 1;
+    csi_digit(d.csi, byte);
     d.state = state_csi_parameters;
   } else if (byte == 0x42) {  // stop conceal
     d.st.templ.flags &= ~kFlagConcealed;

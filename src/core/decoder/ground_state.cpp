@@ -205,13 +205,20 @@ inline const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode righ
   return last.key == key ? last.characters.data() : find_text_table(d, key, left, right);
 }
 
+// The text state of a run, kept in locals while it lasts: the single shift and the
+// diacritic for the next byte, and those of the last character (what RPT repeats).
+struct RunState {
+  uint8_t shift, pending, last_shift, last_diacritic;
+};
+
 // Plain characters (no single shift, no diacritic waiting) into unprotected cells of a
 // row with sizes, from column x on: each takes commit_cell's full rules at once, and a
 // double width also the column after it, as in put_graphic. Returns how many bytes it
 // took; x ends after the last cell written (last column + 1 when the row is full).
 template <size_t Step>
 size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_t* from,
-                            size_t count, int& x, int row) {
+                            size_t count, int& x, int row, RunState& r) {
+  if ((r.shift | r.pending) != 0) return 0;
   Page& p = d.page;
   const int last = p.format.last_column;
   PageCell* const line = p.cells[p.slot[row]].data();
@@ -228,35 +235,31 @@ size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_
     const bool wide = cell_byte(w, offsetof(PageCell, size)) & kSizeDoubleWidth;
     x = std::min(x + (wide ? 2 : 1), last + 1);
   }
+  if (i > 0) r.last_shift = r.last_diacritic = 0;
   return i;
 }
 
-// The text state of a run, kept in locals while it lasts: the single shift and the
-// diacritic for the next byte, and those of the last character (what RPT repeats).
-struct RunState {
-  uint8_t shift, pending, last_shift, last_diacritic;
-};
-
 // Characters with their single shifts and diacritics into unprotected normal-width
-// cells of a row without sizes, from column x on; marks them for drawing. Takes bytes
-// from n on and returns where it stopped; x ends after the last cell written.
+// cells of a row without sizes, from column x on; marks them for drawing. Returns how
+// many bytes it took; x ends after the last cell written.
 template <size_t Step>
-size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_t* bytes,
-                            size_t count, size_t n, int& x, int row, RunState& r) {
+size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_t* from,
+                            size_t count, int& x, int row, RunState& r) {
   DecoderState& s = d.st;
   Page& p = d.page;
   const int first = x, last = p.format.last_column;
   const uint8_t slot = p.slot[row];
   PageCell* const line = p.cells[slot].data();
+  size_t n = 0;
   while (n < count && x <= last) {
     if ((r.shift | r.pending) == 0) {
       // Plain characters, the bulk of a page, in a tight loop.
       const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
-      const uint8_t* const from = bytes + n * Step;
+      const uint8_t* const bytes = from + n * Step;
       PageCell* const cells = line + x;
       size_t i = 0;
       for (; i < reach; ++i) {
-        const uint64_t character = characters[from[i * Step]];
+        const uint64_t character = characters[bytes[i * Step]];
         if (character == 0) break;
         CellWords w = cell_words(cells[i]);
         if (plain_character_blocked(w)) break;
@@ -273,7 +276,7 @@ size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_
     }
     // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
     // or the character that takes the diacritic.
-    const uint8_t byte = bytes[n * Step];
+    const uint8_t byte = from[n * Step];
     const uint8_t code = byte & 0x7F;
     if (code < 0x20) break;
     const CharSetCode set = r.shift           ? s.g[r.shift]
@@ -331,17 +334,14 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
     const int first = s.column, last = p.format.last_column;
     if (first > last) break;
     int x = first;
+    const uint8_t* const from = bytes + n * Step;
+    const size_t taken =
+        row_without_sizes(p, row)
+            ? put_plain_characters<Step>(d, characters, from, count - n, x, row, r)
+            : put_sized_characters<Step>(d, characters, from, count - n, x, row, r);
+    if (taken == 0) break;
+    n += taken;
     next_row = false;
-    if (!row_without_sizes(p, row)) {
-      if ((r.shift | r.pending) != 0) break;
-      const size_t taken =
-          put_sized_characters<Step>(d, characters, bytes + n * Step, count - n, x, row);
-      if (taken == 0) break;
-      n += taken;
-      r.last_shift = r.last_diacritic = 0;
-    } else {
-      n = put_plain_characters<Step>(d, characters, bytes, count, n, x, row, r);
-    }
     if (x > last) {
       s.column = static_cast<uint16_t>(last);
       cursor_right(d);
@@ -498,9 +498,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   value &= mask;
   // Setting the value the run already has changes no cell: nothing to commit.
   const int end = first == value ? 0 : p.format.last_column + 1;
-  if (end) {
-    p.mark_written(slot, end);
-  }
+  if (end) p.mark_written(slot, end);
   // In a row where nothing is shown larger than normal (nor at double height in the row
   // above), a run of anything but the size changes no cell's size or glyph: each changed
   // cell only needs drawing. Otherwise every cell goes through commit_cell's size rules.

@@ -142,9 +142,7 @@ inline uint64_t character_bits(GlyphCode glyph, uint8_t code, CharSetCode set) {
          cell_bits(offsetof(PageCell, char_set), set);
 }
 inline void set_cell_glyph(CellWords& w, GlyphCode glyph) {
-  constexpr bool little = std::endian::native == std::endian::little;
-  set_cell_byte(w, kGlyphOffset, static_cast<uint8_t>(little ? glyph : glyph >> 8));
-  set_cell_byte(w, kGlyphOffset + 1, static_cast<uint8_t>(little ? glyph >> 8 : glyph));
+  w.lo = (w.lo & ~(uint64_t{0xFFFF} << kGlyphShift)) | uint64_t{glyph} << kGlyphShift;
 }
 // The shown size made the requested one.
 inline void show_requested_size(PageCell& c) {

@@ -314,14 +314,13 @@ void state_vt100_ground(Decoder& d, uint8_t byte) {
 void state_vt100_csi(Decoder& d, uint8_t byte) {
   CsiParameters& p = d.csi;
   if (byte >= 0x30 && byte <= 0x39) {
-    p.values[p.index] = static_cast<uint8_t>(p.values[p.index] * 10 + (byte - 0x30));
-    p.given |= static_cast<uint16_t>(1u << p.index);
+    csi_digit(p, byte);
   } else if (byte == 0x3B || byte == 0x3D || byte == 0x3F) {
     if (byte != 0x3B) {
       p.values[p.index] = byte;
       p.given |= static_cast<uint16_t>(1u << p.index);
     }
-    if (p.index + 1u < p.values.size()) p.values[++p.index] = 0;
+    csi_next(p);
   } else {
     d.state = d.terminal_mode == TerminalMode::Vt100 ? state_vt100_ground : state_ground;
     vt100_final(d, byte);

@@ -1,13 +1,12 @@
 #include "platform/home_defaults.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/file_io.h"
 
 namespace zeti {
 
@@ -32,7 +31,7 @@ bool home_install_defaults(const std::string& home, const std::string& font_dir,
   const fs::path fonts = fs::path(home) / "FONTS";
   if (!font_dir.empty() && fs::is_directory(font_dir, ec) &&
       fs::absolute(font_dir, ec) != fs::absolute(fonts, ec)) {
-    fs::create_directories(fonts, ec);
+    make_directories(fonts.string());
     for (const fs::directory_entry& e : fs::directory_iterator(font_dir, ec)) {
       if (e.path().extension() == ".FNT")
         ok = copy_if_missing(e.path(), fonts / e.path().filename()) && ok;
