@@ -56,20 +56,30 @@ void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line
 
 }  // namespace
 
-void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
-  if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
+void begin_sized_commits(Decoder& d, int column, int row) {
   Page& p = d.page;
-  const ScreenFormat& f = p.format;
-  const uint8_t slot = p.slot[row];
   // Sizes paint over neighbours: what waits there is drawn first. Not the cell itself,
   // which the caller may just have changed: drawing it now would make its drawn copy
-  // equal to it, and the rules below would take it for unchanged.
-  p.unmark_pending(slot, column);
+  // equal to it, and the rules would take it for unchanged.
+  p.unmark_pending(p.slot[row], column);
   settle_rows(d, row, row + 1);
-  PageCell* const line = p.cells[slot].data();
-  const PageCell* const above = row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr;
+}
+
+void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
+  if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
+  begin_sized_commits(d, column, row);
+  d.page.mark_written(d.page.slot[row], column + 1);
+  commit_sized_cell(d, sized_row(d.page, row), column, defer);
+}
+
+void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
+  Page& p = d.page;
+  const ScreenFormat& f = p.format;
+  const int row = r.row;
+  const uint8_t slot = r.slot;
+  PageCell* const line = r.line;
+  const PageCell* const above = r.above;
   PageCell& c = line[column];
-  p.mark_written(slot, column + 1);
 
   // The shown size and the glyph are worked out aside and written with the cell's
   // words: bytes stored into the cell and read back at once as part of the words would
@@ -84,7 +94,7 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
         (column >= f.last_column || (above && (above[column + 1].shown_size & kSizeDoubleHeight))))
       shown &= ~kSizeDoubleWidth;
     if ((shown & kSizeDoubleHeight) &&
-        (row >= f.last_row || (p.cell(column, row + 1).flags & kFlagProtected) ||
+        (row >= f.last_row || (r.below[column].flags & kFlagProtected) ||
          (c.flags & kFlagProtected) || row == d.st.scroll_bottom || row + 1 == d.st.scroll_top))
       shown &= ~kSizeDoubleHeight;
     if ((above && (above[column].shown_size & kSizeDoubleHeight)) ||
@@ -102,7 +112,7 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   set_cell_byte(w, offsetof(PageCell, shown_size), shown);
   set_cell_glyph(w, glyph);
   set_cell_words(c, w);
-  PageCell& drawn = p.drawn[slot][column];
+  PageCell& drawn = r.drawn[column];
   const CellWords was = cell_words(drawn);
   if (w.lo == was.lo && w.hi == was.hi) return;
   const uint8_t drawn_size = cell_byte(was, offsetof(PageCell, shown_size));

@@ -221,21 +221,27 @@ size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_
   if ((r.shift | r.pending) != 0) return 0;
   Page& p = d.page;
   const int last = p.format.last_column;
-  PageCell* const line = p.cells[p.slot[row]].data();
+  const SizedRow sized = sized_row(p, row);
   size_t i = 0;
+  int written = 0;  // after the last cell committed
   for (; i < count && x <= last; ++i) {
     const uint64_t character = characters[from[i * Step]];
     if (character == 0) break;
-    PageCell& c = line[x];
+    PageCell& c = sized.line[x];
     CellWords w = cell_words(c);
     if (cell_byte(w, offsetof(PageCell, flags)) & kFlagProtected) break;
     set_cell_character(w, character);
     set_cell_words(c, w);
-    commit_cell_with_sizes(d, x, row, true);
+    if (i == 0) begin_sized_commits(d, x, row);
+    commit_sized_cell(d, sized, x, true);
+    written = x + 1;
     const bool wide = cell_byte(w, offsetof(PageCell, size)) & kSizeDoubleWidth;
     x = std::min(x + (wide ? 2 : 1), last + 1);
   }
-  if (i > 0) r.last_shift = r.last_diacritic = 0;
+  if (i > 0) {
+    p.mark_written(sized.slot, written);
+    r.last_shift = r.last_diacritic = 0;
+  }
   return i;
 }
 
@@ -504,6 +510,8 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   // cell only needs drawing. Otherwise every cell goes through commit_cell's size rules.
   constexpr bool sizes = Offset == offsetof(PageCell, size);
   if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
+    // The shortcut would not apply: each cell takes the full rules.
+    const SizedRow sized = sized_row(p, row);
     for (int x = d.st.column; x < end; ++x) {
       // By words, for the size rules (see CellWords).
       CellWords w = cell_words(line[x]);
@@ -513,7 +521,8 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
       set_cell_byte(w, Offset, changed);
       if (sizes) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
       set_cell_words(line[x], w);
-      commit_cell_with_sizes(d, x, row, true);  // the shortcut would not apply
+      if (x == d.st.column) begin_sized_commits(d, x, row);
+      commit_sized_cell(d, sized, x, true);
     }
   } else {
     // The field changes, so each cell of the run no longer equals its drawn copy: the

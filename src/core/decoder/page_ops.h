@@ -15,6 +15,29 @@ namespace zeti {
 
 // The full rules; commit_cell takes a shortcut for cells in rows without sizes.
 void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer);
+// The full rules for runs of cells in one row, the row looked up once: a run calls
+// begin_sized_commits before its first commit, marks the slot written and then commits
+// each cell with commit_sized_cell. Commits draw at once and leave nothing waiting, so
+// the rows stay settled through the run.
+struct SizedRow {
+  int row;
+  uint8_t slot;
+  PageCell* line;
+  PageCell* drawn;
+  const PageCell* above;  // null in row 0
+  const PageCell* below;  // null in the last slot
+};
+inline SizedRow sized_row(Page& p, int row) {
+  const uint8_t slot = p.slot[row];
+  return {row,
+          slot,
+          p.cells[slot].data(),
+          p.drawn[slot].data(),
+          row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr,
+          row + 1 < kRowSlots ? p.cells[p.slot[row + 1]].data() : nullptr};
+}
+void begin_sized_commits(Decoder& d, int column, int row);
+void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer);
 inline void commit_cell(Decoder& d, int column, int row, bool defer);
 void commit_row(Decoder& d, int row, bool defer);
 void redraw_all(Decoder& d, bool defer);
