@@ -118,11 +118,11 @@ struct UnitHandler {
 enum UnitHandlerIndex { kUnitProviderResources = 0, kUnitFif = 1, kUnitTelesoftware = 2 };
 
 // Plain page text: for each byte, the glyph, code and set bytes a cell takes
-// (character_bits), or 0 for a byte that is no plain character (a control, a
+// (cell_character), or 0 for a byte that is no plain character (a control, a
 // non-spacing diacritic), with the sets in GL and GR it was built for.
 struct TextTable {
   uint16_t key = 0xFFFF;  // the GL set | the GR set << 8
-  std::array<uint64_t, 256> characters{};
+  std::array<CellCharacter, 256> characters{};
 };
 
 struct CursorDisplay {

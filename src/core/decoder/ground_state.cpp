@@ -178,7 +178,8 @@ void flash_phase_step(DecoderState& s) {
 
 // The character bits of every byte for the sets in GL and GR, from a small cache: a
 // page switches among few pairs (text, mosaics, DRCS).
-const uint64_t* find_text_table(Decoder& d, uint16_t key, CharSetCode left, CharSetCode right) {
+const CellCharacter* find_text_table(Decoder& d, uint16_t key, CharSetCode left,
+                                     CharSetCode right) {
   for (uint8_t i = 0; i < d.text_tables.size(); ++i) {
     if (d.text_tables[i].key != key) continue;
     d.last_text_table = i;
@@ -194,12 +195,13 @@ const uint64_t* find_text_table(Decoder& d, uint16_t key, CharSetCode left, Char
     // VT100 cells resolve through the decoder's own table: commit_cell does that.
     const bool general =
         code < 0x20 || set == kSetVt100 || (set == kSetSupplementary && (code & 0xF0) == 0x40);
-    t.characters[byte] = general ? 0 : character_bits(glyph_for_code(set, code), code, set);
+    t.characters[byte] =
+        general ? 0 : cell_character(character_bits(glyph_for_code(set, code), code, set));
   }
   return t.characters.data();
 }
 // The table used last is nearly always the one asked for.
-inline const uint64_t* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
+inline const CellCharacter* text_table(Decoder& d, CharSetCode left, CharSetCode right) {
   const uint16_t key = static_cast<uint16_t>(left | right << 8);
   const TextTable& last = d.text_tables[d.last_text_table];
   return last.key == key ? last.characters.data() : find_text_table(d, key, left, right);
@@ -216,7 +218,7 @@ struct RunState {
 // double width also the column after it, as in put_graphic. Returns how many bytes it
 // took; x ends after the last cell written (last column + 1 when the row is full).
 template <size_t Step>
-size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_t* from,
+size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const uint8_t* from,
                             size_t count, int& x, int row, RunState& r) {
   if ((r.shift | r.pending) != 0) return 0;
   Page& p = d.page;
@@ -225,12 +227,12 @@ size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_
   size_t i = 0;
   int written = 0;  // after the last cell committed
   for (; i < count && x <= last; ++i) {
-    const uint64_t character = characters[from[i * Step]];
+    const CellCharacter character = characters[from[i * Step]];
     if (character == 0) break;
     PageCell& c = sized.line[x];
     CellWords w = cell_words(c);
     if (cell_byte(w, offsetof(PageCell, flags)) & kFlagProtected) break;
-    set_cell_character(w, character);
+    set_cell_character(w, character_bits(character));
     set_cell_words(c, w);
     if (i == 0) begin_sized_commits(d, x, row);
     commit_sized_cell(d, sized, x, true);
@@ -249,7 +251,7 @@ size_t put_sized_characters(Decoder& d, const uint64_t* characters, const uint8_
 // cells of a row without sizes, from column x on; marks them for drawing. Returns how
 // many bytes it took; x ends after the last cell written.
 template <size_t Step>
-size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_t* from,
+size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const uint8_t* from,
                             size_t count, int& x, int row, RunState& r) {
   DecoderState& s = d.st;
   Page& p = d.page;
@@ -265,13 +267,17 @@ size_t put_plain_characters(Decoder& d, const uint64_t* characters, const uint8_
       PageCell* const cells = line + x;
       size_t i = 0;
       for (; i < reach; ++i) {
-        const uint64_t character = characters[bytes[i * Step]];
+        const CellCharacter character = characters[bytes[i * Step]];
         if (character == 0) break;
-        CellWords w = cell_words(cells[i]);
-        if (plain_character_blocked(w)) break;
-        // commit_cell's shortcut, on the cell's words; drawn with the run.
-        set_cell_character(w, character);
-        set_cell_words(cells[i], w);
+        // commit_cell's shortcut; drawn with the run. The character bytes are stored
+        // as they are, the second word (for the diacritic) whole.
+        char* const cell = reinterpret_cast<char*>(cells + i);
+        uint64_t second;
+        std::memcpy(&second, cell + 8, 8);
+        if (plain_character_blocked(second)) break;
+        std::memcpy(cell + kGlyphOffset, &character, 4);
+        second &= ~cell_bits(offsetof(PageCell, diacritic), 0xFF);
+        std::memcpy(cell + 8, &second, 8);
       }
       if (i > 0) {
         n += i;
@@ -329,7 +335,7 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
   Page& p = d.page;
   if (s.parallel | d.options.attributes) return 0;
-  const uint64_t* const characters =
+  const CellCharacter* const characters =
       text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
                  s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
   RunState r = {s.single_shift, s.pending_diacritic, s.last_single_shift, s.last_diacritic};

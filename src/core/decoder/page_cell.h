@@ -155,6 +155,19 @@ inline void set_cell_character(CellWords& w, uint64_t character) {
   w.lo = (w.lo & ~kCharacterBytes) | character;
   w.hi &= ~cell_bits(offsetof(PageCell, diacritic), 0xFF);
 }
+// The character bytes of character_bits as they lie in the record: four bytes from
+// kGlyphOffset.
+using CellCharacter = uint32_t;
+inline CellCharacter cell_character(uint64_t character) {
+  CellCharacter bytes;
+  std::memcpy(&bytes, reinterpret_cast<const char*>(&character) + kGlyphOffset, 4);
+  return bytes;
+}
+inline uint64_t character_bits(CellCharacter bytes) {
+  uint64_t character = 0;
+  std::memcpy(reinterpret_cast<char*>(&character) + kGlyphOffset, &bytes, 4);
+  return character;
+}
 
 inline bool cells_equal(const PageCell& a, const PageCell& b) {
   uint64_t a0, a1, b0, b1;
