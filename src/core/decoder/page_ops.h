@@ -16,9 +16,9 @@ namespace zeti {
 // The full rules; commit_cell takes a shortcut for cells in rows without sizes.
 void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer);
 // The full rules for runs of cells in one row, the row looked up once: a run calls
-// begin_sized_commits before its first commit, marks the slot written and then commits
-// each cell with commit_sized_cell. Commits draw at once and leave nothing waiting, so
-// the rows stay settled through the run.
+// begin_sized_commits before its first commit, commits each cell with
+// commit_sized_cell and marks the slot written as far as it committed. Commits draw at
+// once and leave nothing waiting, so the rows stay settled through the run.
 struct SizedRow {
   int row;
   uint8_t slot;
