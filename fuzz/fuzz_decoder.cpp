@@ -56,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Top bit: the bytes go in chunks through decode_bytes (text runs, cells drawn once
   // per call), else one by one. Chunks are also fed byte by byte through the state
   // routines alone into a second decoder, which takes every character through the
-  // general steps: after each chunk both must show the same page.
+  // general steps and commits every change in a row with sizes at once: after each
+  // chunk both must show the same page.
   const size_t chunk = data[0] & 128 ? 37 : 1;
-  if (chunk > 1) *reference = *d;
+  if (chunk > 1) {
+    *reference = *d;
+    reference->batch_sized_rows = false;
+  }
   for (size_t i = 1; i < size; i += chunk) {
     const size_t n = std::min(chunk, size - i);
     if (n > 1)
@@ -68,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       zeti::decode_byte(*d, data[i]);
     // Nothing waits to be drawn once a decoder call returned.
-    if (d->page.pending_slots != 0 && !((data[0] & 16) && chunk == 1 && (i & 1))) __builtin_trap();
+    if ((d->page.pending_slots != 0 || d->page.batch_row >= 0) &&
+        !((data[0] & 16) && chunk == 1 && (i & 1)))
+      __builtin_trap();
     if (chunk > 1) {
       for (size_t k = 0; k < n; ++k) zeti::decode_step(*reference, data[i + k]);
       zeti::decode_finish(*reference);

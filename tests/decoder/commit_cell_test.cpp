@@ -102,6 +102,50 @@ TEST(CommitCell, ASizeOverWaitingTextSettlesTheNeighbours) {
   EXPECT_EQ(p.cell(34, 1).shown_size, kSizeNormal);
 }
 
+// Serial attributes and text that follow one another in a row with sizes are committed
+// together, each changed cell once: a double height taken back before it was drawn
+// never paints the row below, which is then not drawn again either.
+TEST(SizedBatch, ATitleRowCommitsEachCellOnce) {
+  const std::string title =
+      at(0, 0) + c1(0x83) + kDoubleHeight + "Titel" + c1(0x87) + c1(0x8C) + at(0, 5);
+  DecodedPage p = decode(title);
+  for (int x = 1; x <= 7; ++x) EXPECT_EQ(p.cell(x, 0).shown_size, kSizeDoubleHeight) << x;
+  for (int x = 8; x < 40; ++x) {
+    EXPECT_EQ(p.cell(x, 0).shown_size, kSizeNormal) << x;
+    EXPECT_EQ(p.cell(x, 0).fg, 7) << x;
+    EXPECT_LE(p.renderer->draw_count(x, 0), 2) << x;  // once yellow, before the size run
+    EXPECT_FALSE(p.renderer->drew(x, 1)) << x;
+  }
+  // Committed as each byte makes them, the same cells are drawn again and again.
+  DecodedPage at_once = new_page();
+  at_once.d().batch_sized_rows = false;
+  at_once.feed(title);
+  EXPECT_TRUE(at_once.renderer->drew(20, 1));
+  EXPECT_EQ(at_once.renderer->draw_count(20, 0), 4);
+}
+
+// Whatever ends the batch, the page equals the one committed change by change (decode
+// compares the two).
+TEST(SizedBatch, EndsBeforeAnythingElseLooksAtTheRow) {
+  const std::string title = at(30, 3) + kDoubleHeight + "Ab" + c1(0x82);
+  const std::string cases[] = {
+      at(0, 4) + "unten" + title + "cd",                         // the row below waits
+      at(0, 5) + c1(0x8C) + "abc" + c1(0x81),                    // a normal-size run
+      title + std::string(12, 'w'),                              // text wraps to the next row
+      title + c1(0x8E) + APR + APD + "x",                        // the cursor leaves the row
+      title + CS + "x",                                          // the page is cleared
+      CSI + "2;4U" + CSI + "2;4V" + title + APD + APD + "s",     // the row scrolls away
+      title + US + "&20" + b(0x7F) + b(0x40) + US + c1(0x81),    // a colour is defined
+      title + c1(0x9E) + c1(0x96) + c1(0x8F) + "z",              // held mosaics fill the places
+      at(39, 2) + kDoubleSize + at(38, 3) + kDoubleWidth + "q",  // a size at the row's end
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    DecodedPage p = decode(c);
+    EXPECT_LT(p.d().page.batch_row, 0);
+  }
+}
+
 TEST(CommitCell, AnUnchangedCellIsNotDrawnAgain) {
   DecodedPage p = decode(at(3, 3) + "Hallo");
   p.renderer->clear();

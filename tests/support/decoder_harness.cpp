@@ -83,8 +83,9 @@ DecodedPage decode(std::string_view bytes) {
   const std::string expected = model_snapshot(*whole.decoder);
   // decode_bytes takes text in runs and draws a cell changed by several bytes once.
   // Byte by byte, and through the state routines alone (which take every character
-  // through put_graphic's general steps), the page with its drawn copies and the
-  // flushes and dirty areas must be the same. (The display tests compare the pixels.)
+  // through put_graphic's general steps, and commit every change in a row with sizes
+  // at once), the page with its drawn copies and the flushes and dirty areas must be
+  // the same. (The display tests compare the pixels.)
   auto compare = [&](const DecodedPage& other, const char* how) {
     if (model_snapshot(*other.decoder) != expected)
       ADD_FAILURE() << how << " gives another page";
@@ -95,6 +96,7 @@ DecodedPage decode(std::string_view bytes) {
   for (char c : bytes) zeti::decode_byte(single.d(), static_cast<uint8_t>(c));
   compare(single, "decoding byte by byte");
   DecodedPage general = new_page();
+  general.d().batch_sized_rows = false;
   for (char c : bytes) {
     zeti::decode_step(general.d(), static_cast<uint8_t>(c));
     zeti::decode_finish(general.d());

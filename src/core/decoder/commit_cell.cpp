@@ -58,6 +58,7 @@ void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line
 
 void begin_sized_commits(Decoder& d, int column, int row) {
   Page& p = d.page;
+  if (p.batch_row >= 0) commit_batch(d);
   // Sizes paint over neighbours: what waits there is drawn first. Not the cell itself,
   // which the caller may just have changed: drawing it now would make its drawn copy
   // equal to it, and the rules would take it for unchanged.
@@ -152,6 +153,25 @@ void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
     d.renderer->render_cell(column, row, c, defer);
     // The renderer's colour mask, flash phases and DRCS flag, word by word.
     set_cell_words(drawn, cell_words(c));
+  }
+}
+
+void commit_batch(Decoder& d) {
+  Page& p = d.page;
+  const int row = p.batch_row;
+  const std::array<uint64_t, 2> bits = p.batch;
+  p.batch_row = -1;
+  p.batch = {};
+  // In column order, as one run commits them; the row's slot is marked written already.
+  bool first = true;
+  const SizedRow sized = sized_row(p, row);
+  for (int w = 0; w < 2; ++w) {
+    for (uint64_t b = bits[w]; b != 0; b &= b - 1) {
+      const int column = 64 * w + std::countr_zero(b);
+      if (first) begin_sized_commits(d, column, row);
+      first = false;
+      commit_sized_cell(d, sized, column, true);
+    }
   }
 }
 

@@ -29,7 +29,13 @@ void cursor_right(Decoder& d) {
   }
 }
 
+// The batch of a row with sizes is committed before the cursor leaves the row.
+inline void leave_row(Decoder& d) {
+  if (d.page.batch_row >= 0) commit_batch(d);
+}
+
 void cursor_down(Decoder& d) {
+  leave_row(d);
   DecoderState& s = d.st;
   if (s.implicit_scrolling && s.row == s.scroll_bottom)
     scroll_up(d);
@@ -40,6 +46,7 @@ void cursor_down(Decoder& d) {
 }
 
 void cursor_up(Decoder& d) {
+  leave_row(d);
   DecoderState& s = d.st;
   if (s.implicit_scrolling && s.row == s.scroll_top)
     scroll_down(d);
@@ -75,6 +82,7 @@ bool scroll_area_valid(const Decoder& d) {
 
 void scroll_up(Decoder& d) {
   if (!scroll_area_valid(d)) return;
+  leave_row(d);
   const int top = d.st.scroll_top, bottom = d.st.scroll_bottom;
   show_cursor(d, false);
   const bool double_height_left = row_shows_double_height(d, top);
@@ -90,6 +98,7 @@ void scroll_up(Decoder& d) {
 
 void scroll_down(Decoder& d) {
   if (!scroll_area_valid(d)) return;
+  leave_row(d);
   const int top = d.st.scroll_top, bottom = d.st.scroll_bottom;
   show_cursor(d, false);
   const bool double_height_moved = bottom > top && row_shows_double_height(d, bottom - 1);

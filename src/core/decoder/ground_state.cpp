@@ -234,8 +234,7 @@ size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const u
     if (cell_byte(w, offsetof(PageCell, flags)) & kFlagProtected) break;
     set_cell_character(w, character_bits(character));
     set_cell_words(c, w);
-    if (i == 0) begin_sized_commits(d, x, row);
-    commit_sized_cell(d, sized, x, true);
+    commit_run_cell(d, sized, x, i == 0);
     written = x + 1;
     const bool wide = cell_byte(w, offsetof(PageCell, size)) & kSizeDoubleWidth;
     x = std::min(x + (wide ? 2 : 1), last + 1);
@@ -527,8 +526,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
       set_cell_byte(w, Offset, changed);
       if (sizes) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
       set_cell_words(line[x], w);
-      if (x == d.st.column) begin_sized_commits(d, x, row);
-      commit_sized_cell(d, sized, x, true);
+      commit_run_cell(d, sized, x, x == d.st.column);
     }
   } else {
     // The field changes, so each cell of the run no longer equals its drawn copy: the

@@ -38,6 +38,29 @@ inline SizedRow sized_row(Page& p, int row) {
 }
 void begin_sized_commits(Decoder& d, int column, int row);
 void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer);
+// A run changed cell `column` of a row with sizes (`first`: the first it changed):
+// with batch_sized_rows it waits in the row's batch, which commits it once after the
+// run and the runs that follow in the row; else it is committed at once. A batch opens
+// as the first commit of a run would begin (begin_sized_commits), and the slot's size
+// marks are set at once from the requested size, so that the row below never takes the
+// shortcut meanwhile. The batch is committed before the cursor leaves the row and
+// before any byte but text and serial attributes (dispatch_byte).
+inline void commit_run_cell(Decoder& d, const SizedRow& r, int column, bool first) {
+  Page& p = d.page;
+  if (!d.batch_sized_rows) {
+    if (first) begin_sized_commits(d, column, r.row);
+    commit_sized_cell(d, r, column, true);
+    return;
+  }
+  if (p.batch_row != r.row) {
+    begin_sized_commits(d, column, r.row);
+    p.batch_row = r.row;
+  }
+  p.batch[column >> 6] |= uint64_t{1} << (column & 63);
+  const uint8_t size = r.line[column].size;
+  if (size != 0) p.slot_has_size[r.slot] = true;
+  if (size & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
+}
 inline void commit_cell(Decoder& d, int column, int row, bool defer);
 void commit_row(Decoder& d, int row, bool defer);
 void redraw_all(Decoder& d, bool defer);
@@ -146,11 +169,13 @@ inline bool plain_character_blocked(const CellWords& w) {
 // call returns, so no other module ever sees a cell waiting.
 void draw_pending(Decoder& d, int first_row = 0, int last_row = kRowSlots - 1);
 inline void settle(Decoder& d) {
+  if (d.page.batch_row >= 0) commit_batch(d);
   if (d.page.pending_slots) draw_pending(d);
 }
-// Only what waits in rows first_row .. last_row.
+// Only what waits in rows first_row .. last_row (and the batch of a row with sizes).
 inline void settle_rows(Decoder& d, int first_row, int last_row) {
   const Page& p = d.page;
+  if (p.batch_row >= 0) commit_batch(d);
   if (p.pending_slots == 0) return;
   uint32_t mask = 0;
   for (int y = first_row; y <= last_row && y < kRowSlots; ++y) mask |= 1u << p.slot[y];
