@@ -138,6 +138,9 @@ TEST(SizedBatch, EndsBeforeAnythingElseLooksAtTheRow) {
       title + US + "&20" + b(0x7F) + b(0x40) + US + c1(0x81),    // a colour is defined
       title + c1(0x9E) + c1(0x96) + c1(0x8F) + "z",              // held mosaics fill the places
       at(39, 2) + kDoubleSize + at(38, 3) + kDoubleWidth + "q",  // a size at the row's end
+      // Double sizes over two rows, where the order of the commits matters: the row
+      // above the sizes commits each change at once.
+      at(0, 1) + kDoubleSize + APU + kDoubleSize + kDoubleSize + kDoubleWidth + kDoubleSize,
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));

@@ -156,20 +156,33 @@ void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
   }
 }
 
+bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
+  Page& p = d.page;
+  if (p.batch_row == r.row) return true;  // nothing moved in the rows around since
+  begin_sized_commits(d, column, r.row);
+  if (!d.batch_sized_rows) return false;
+  // With sizes in the row below, the order of the commits could change what the rows
+  // show: there each change is committed at once.
+  if (r.below)
+    for (int x = 0; x <= p.format.last_column; ++x)
+      if (r.below[x].size != 0) return false;
+  p.batch_row = r.row;
+  return true;
+}
+
 void commit_batch(Decoder& d) {
   Page& p = d.page;
   const int row = p.batch_row;
-  const std::array<uint64_t, 2> bits = p.batch;
+  const std::array<uint64_t, 2> bits = p.batch, show_size = p.batch_show_size;
   p.batch_row = -1;
-  p.batch = {};
-  // In column order, as one run commits them; the row's slot is marked written already.
-  bool first = true;
+  p.batch = p.batch_show_size = {};
+  // In column order, as one run commits them; the row's slot is marked written already,
+  // and the rows around were settled when the batch opened.
   const SizedRow sized = sized_row(p, row);
   for (int w = 0; w < 2; ++w) {
     for (uint64_t b = bits[w]; b != 0; b &= b - 1) {
       const int column = 64 * w + std::countr_zero(b);
-      if (first) begin_sized_commits(d, column, row);
-      first = false;
+      if (show_size[w] & (b & -b)) show_requested_size(sized.line[column]);
       commit_sized_cell(d, sized, column, true);
     }
   }

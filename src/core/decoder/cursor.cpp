@@ -29,7 +29,8 @@ void cursor_right(Decoder& d) {
   }
 }
 
-// The batch of a row with sizes is committed before the cursor leaves the row.
+// The batch of a row with sizes is committed before the cursor leaves the row, and so
+// before the row can scroll away.
 inline void leave_row(Decoder& d) {
   if (d.page.batch_row >= 0) commit_batch(d);
 }
@@ -82,7 +83,6 @@ bool scroll_area_valid(const Decoder& d) {
 
 void scroll_up(Decoder& d) {
   if (!scroll_area_valid(d)) return;
-  leave_row(d);
   const int top = d.st.scroll_top, bottom = d.st.scroll_bottom;
   show_cursor(d, false);
   const bool double_height_left = row_shows_double_height(d, top);
@@ -98,7 +98,6 @@ void scroll_up(Decoder& d) {
 
 void scroll_down(Decoder& d) {
   if (!scroll_area_valid(d)) return;
-  leave_row(d);
   const int top = d.st.scroll_top, bottom = d.st.scroll_bottom;
   show_cursor(d, false);
   const bool double_height_moved = bottom > top && row_shows_double_height(d, bottom - 1);

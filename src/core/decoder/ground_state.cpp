@@ -226,6 +226,7 @@ size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const u
   const SizedRow sized = sized_row(p, row);
   size_t i = 0;
   int written = 0;  // after the last cell committed
+  bool batch = false;
   for (; i < count && x <= last; ++i) {
     const CellCharacter character = characters[from[i * Step]];
     if (character == 0) break;
@@ -234,7 +235,11 @@ size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const u
     if (cell_byte(w, offsetof(PageCell, flags)) & kFlagProtected) break;
     set_cell_character(w, character_bits(character));
     set_cell_words(c, w);
-    commit_run_cell(d, sized, x, i == 0);
+    if (i == 0) batch = begin_sized_run(d, sized, x);
+    if (batch)
+      batch_cell(d, sized, x, false);
+    else
+      commit_sized_cell(d, sized, x, true);
     written = x + 1;
     const bool wide = cell_byte(w, offsetof(PageCell, size)) & kSizeDoubleWidth;
     x = std::min(x + (wide ? 2 : 1), last + 1);
@@ -517,16 +522,22 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
     // The shortcut would not apply: each cell takes the full rules.
     const SizedRow sized = sized_row(p, row);
+    bool batch = false;
     for (int x = d.st.column; x < end; ++x) {
       // By words, for the size rules (see CellWords).
       CellWords w = cell_words(line[x]);
       const uint8_t old = cell_byte(w, Offset);
       if ((old & mask) != first) break;
       const auto changed = static_cast<uint8_t>((old & ~mask) | value);
+      if (x == d.st.column) batch = begin_sized_run(d, sized, x);
       set_cell_byte(w, Offset, changed);
-      if (sizes) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
+      // A waiting cell shows what it was committed with (see begin_sized_run).
+      if (sizes && !batch) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
       set_cell_words(line[x], w);
-      commit_run_cell(d, sized, x, x == d.st.column);
+      if (batch)
+        batch_cell(d, sized, x, sizes);
+      else
+        commit_sized_cell(d, sized, x, true);
     }
   } else {
     // The field changes, so each cell of the run no longer equals its drawn copy: the

@@ -88,11 +88,11 @@ struct Page {
   // of word x / 64); pending_slots has bit s when slot s has any (draw_pending).
   std::array<std::array<uint64_t, 2>, kRowSlots> pending{};
   uint32_t pending_slots = 0;
-  // The row with sizes whose changed cells wait for the size rules (-1: none), and
-  // those cells (bit x of word x / 64). Text and serial attributes that follow one
-  // another in such a row commit each cell they changed once (commit_batch).
+  // The row with sizes whose changed cells wait for the size rules (-1: none), those
+  // cells and the cells whose requested size is to be shown (bit x of word x / 64). See
+  // begin_sized_run.
   int batch_row = -1;
-  std::array<uint64_t, 2> batch{};
+  std::array<uint64_t, 2> batch{}, batch_show_size{};
   std::array<Background, kRowSlots> row_background;
   Background screen_background;
   ScreenFormat format;

@@ -38,25 +38,24 @@ inline SizedRow sized_row(Page& p, int row) {
 }
 void begin_sized_commits(Decoder& d, int column, int row);
 void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer);
-// A run changed cell `column` of a row with sizes (`first`: the first it changed):
-// with batch_sized_rows it waits in the row's batch, which commits it once after the
-// run and the runs that follow in the row; else it is committed at once. A batch opens
-// as the first commit of a run would begin (begin_sized_commits), and the slot's size
-// marks are set at once from the requested size, so that the row below never takes the
-// shortcut meanwhile. The batch is committed before the cursor leaves the row and
-// before any byte but text and serial attributes (dispatch_byte).
-inline void commit_run_cell(Decoder& d, const SizedRow& r, int column, bool first) {
+// Runs in a row with sizes whose row below asks for no size anywhere commit their
+// cells in a batch: each cell they changed is committed once, after the run and the runs
+// that follow in the row, in column order. The batch is committed before the cursor
+// leaves the row and before any byte but text and serial attributes (dispatch_byte).
+// While it waits, a cell shows what it was last committed with, which is what the rules
+// of its neighbours must see; a size run's request to show the size is kept aside.
+// Before a run's first commit: true when its cells go into the batch (batch_cell),
+// false when each is committed at once (commit_sized_cell). Either way the rows are
+// settled as the run's first commit would settle them.
+bool begin_sized_run(Decoder& d, const SizedRow& r, int column);
+// Cell `column`, changed by the run, waits in the batch; `show_size`: a size run asks to
+// show its size. The slot's size marks are set at once from the requested size, so that
+// the row below never takes the shortcut meanwhile.
+inline void batch_cell(Decoder& d, const SizedRow& r, int column, bool show_size) {
   Page& p = d.page;
-  if (!d.batch_sized_rows) {
-    if (first) begin_sized_commits(d, column, r.row);
-    commit_sized_cell(d, r, column, true);
-    return;
-  }
-  if (p.batch_row != r.row) {
-    begin_sized_commits(d, column, r.row);
-    p.batch_row = r.row;
-  }
-  p.batch[column >> 6] |= uint64_t{1} << (column & 63);
+  const uint64_t bit = uint64_t{1} << (column & 63);
+  p.batch[column >> 6] |= bit;
+  if (show_size) p.batch_show_size[column >> 6] |= bit;
   const uint8_t size = r.line[column].size;
   if (size != 0) p.slot_has_size[r.slot] = true;
   if (size & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
