@@ -524,12 +524,14 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
     const SizedRow sized = sized_row(p, row);
     bool batch = false;
     for (int x = d.st.column; x < end; ++x) {
+      if ((field(line[x]) & mask) != first) break;
+      // Settling the rows may draw the cell's neighbours, and so change the cell: it is
+      // read after.
+      if (x == d.st.column) batch = begin_sized_run(d, sized, x);
       // By words, for the size rules (see CellWords).
       CellWords w = cell_words(line[x]);
       const uint8_t old = cell_byte(w, Offset);
-      if ((old & mask) != first) break;
       const auto changed = static_cast<uint8_t>((old & ~mask) | value);
-      if (x == d.st.column) batch = begin_sized_run(d, sized, x);
       set_cell_byte(w, Offset, changed);
       // A waiting cell shows what it was committed with (see begin_sized_run).
       if (sizes && !batch) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
