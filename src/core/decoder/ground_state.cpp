@@ -274,14 +274,13 @@ size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const u
         const CellCharacter character = characters[bytes[i * Step]];
         if (character == 0) break;
         // commit_cell's shortcut; drawn with the run. The character bytes are stored
-        // as they are, the second word (for the diacritic) whole.
+        // as they are, and no diacritic.
         char* const cell = reinterpret_cast<char*>(cells + i);
         uint64_t second;
         std::memcpy(&second, cell + 8, 8);
         if (plain_character_blocked(second)) break;
         std::memcpy(cell + kGlyphOffset, &character, 4);
-        second &= ~cell_bits(offsetof(PageCell, diacritic), 0xFF);
-        std::memcpy(cell + 8, &second, 8);
+        cell[offsetof(PageCell, diacritic)] = 0;
       }
       if (i > 0) {
         n += i;
