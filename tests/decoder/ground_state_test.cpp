@@ -32,6 +32,27 @@ TEST(TextCapture, StoresAtMost127Bytes) {
   EXPECT_EQ(captured(p.d()), "q");
 }
 
+// Single shifts and the serial attributes that set one field go on inside a text run:
+// neither is captured, and RPT repeats the last character, not the attribute.
+TEST(TextCapture, LeavesOutTheControlsInsideText) {
+  DecodedPage p = decode(at(0, 2) + "f" + SS2 + "Hur" + c1(0x82) + "Sie" + c1(0x8B) + RPT +
+                         b(0x42) + c1(0x9D) + c1(0x88) + "x");
+  EXPECT_EQ(captured(p.d()), "f\x48urSiex");
+  EXPECT_EQ(row_text(p.d(), 2), "f\x81r Sie ee  x");  // ü in code page 437
+  EXPECT_EQ(p.cell(5, 2).fg, 2);
+  EXPECT_EQ(p.cell(9, 2).flags & kFlagBoxed, kFlagBoxed);
+  EXPECT_EQ(p.cell(12, 2).bg, 2);  // the background takes the foreground at the attribute
+  EXPECT_EQ(p.cell(12, 2).flash, kFlashNormal);
+}
+
+// In serial mosaic mode an attribute's position shows the held mosaic, also in the middle
+// of a run of mosaics.
+TEST(SerialAttributes, InMosaicModeThePositionShowsTheHeldMosaic) {
+  DecodedPage p = decode(c1(0x91) + b(0xED) + c1(0x89) + b(0x6D));
+  EXPECT_EQ(p.cell(2, 0).char_set, kSetSerialMosaic);
+  EXPECT_EQ(p.cell(3, 0).code, 0x6D);
+}
+
 TEST(Characters, NonSpacingDiacriticWaitsForTheNextCharacter) {
   DecodedPage p = decode(SS2 + "H");  // 0x48: diaeresis, from G2
   EXPECT_EQ(p.d().st.column, 0);

@@ -12,6 +12,7 @@ namespace {
 
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count);
+void mark_field_run(Page& p, uint8_t slot, int column, uint8_t* base, uint8_t mask, uint8_t value);
 
 void capture_text(Decoder& d, uint8_t byte) {
   TextCapture& t = d.text_capture;
@@ -126,12 +127,39 @@ void parallel_c1(Decoder& d, uint8_t byte) {
   }
 }
 
+// A serial attribute that sets one field and changes no size: the field, the bits it
+// sets and their value. Such attributes also go on inside a text run. False for the
+// sizes, the mosaic colours, hold and release, which do more.
+struct FieldRun {
+  uint8_t PageCell::*field;
+  uint8_t mask, value;
+};
+bool field_attribute(const DecoderState& s, uint8_t byte, const PageCell& here, FieldRun& run) {
+  if (byte <= 0x87) {
+    run = {&PageCell::fg, 0xFF, static_cast<uint8_t>(s.colour_offset + (byte - 0x80))};
+    return true;
+  }
+  switch (byte) {
+    case 0x88: run = {&PageCell::flash, 0xFF, kFlashNormal}; return true;
+    case 0x89: run = {&PageCell::flash, 0xFF, 0}; return true;
+    case 0x8A: run = {&PageCell::flags, kFlagBoxed, 0}; return true;
+    case 0x8B: run = {&PageCell::flags, kFlagBoxed, kFlagBoxed}; return true;
+    case 0x98: run = {&PageCell::flags, kFlagConcealed, kFlagConcealed}; return true;
+    case 0x99: run = {&PageCell::flags, kFlagLining, 0}; return true;
+    case 0x9A: run = {&PageCell::flags, kFlagLining, kFlagLining}; return true;
+    case 0x9C: run = {&PageCell::bg, 0xFF, s.colour_offset}; return true;
+    case 0x9D: run = {&PageCell::bg, 0xFF, here.fg}; return true;
+    default: return false;
+  }
+}
+
 void serial_c1(Decoder& d, uint8_t byte) {
   DecoderState& s = d.st;
   const PageCell& here = d.page.cell(s.column, s.row);
-  if (byte <= 0x87) {
-    s.serial_mosaic = false;
-    serial_run(d, &PageCell::fg, 0xFF, static_cast<uint8_t>(s.colour_offset + (byte - 0x80)));
+  FieldRun run;
+  if (field_attribute(s, byte, here, run)) {
+    if (byte <= 0x87) s.serial_mosaic = false;
+    serial_run(d, run.field, run.mask, run.value);
   } else if (byte >= 0x8C && byte <= 0x8F) {
     serial_run(d, &PageCell::size, 0xFF, byte - 0x8C);
   } else if (byte >= 0x90 && byte <= 0x97) {
@@ -140,15 +168,6 @@ void serial_c1(Decoder& d, uint8_t byte) {
     serial_run(d, &PageCell::fg, 0xFF, static_cast<uint8_t>(s.colour_offset + (byte - 0x90)));
   } else {
     switch (byte) {
-      case 0x88: serial_run(d, &PageCell::flash, 0xFF, kFlashNormal); break;
-      case 0x89: serial_run(d, &PageCell::flash, 0xFF, 0); break;
-      case 0x8A: serial_run(d, &PageCell::flags, kFlagBoxed, 0); break;
-      case 0x8B: serial_run(d, &PageCell::flags, kFlagBoxed, kFlagBoxed); break;
-      case 0x98: serial_run(d, &PageCell::flags, kFlagConcealed, kFlagConcealed); break;
-      case 0x99: serial_run(d, &PageCell::flags, kFlagLining, 0); break;
-      case 0x9A: serial_run(d, &PageCell::flags, kFlagLining, kFlagLining); break;
-      case 0x9C: serial_run(d, &PageCell::bg, 0xFF, s.colour_offset); break;
-      case 0x9D: serial_run(d, &PageCell::bg, 0xFF, here.fg); break;
       case 0x9E:  // hold mosaic
         s.held_byte = here.code;
         s.serial_mosaic = true;
@@ -208,10 +227,49 @@ inline const CellCharacter* text_table(Decoder& d, CharSetCode left, CharSetCode
 }
 
 // The text state of a run, kept in locals while it lasts: the single shift and the
-// diacritic for the next byte, and those of the last character (what RPT repeats).
+// diacritic for the next byte, those of the last character and the character itself
+// (what RPT repeats), and where the text not yet captured starts.
 struct RunState {
   uint8_t shift, pending, last_shift, last_diacritic;
+  const uint8_t* last_character;  // null while the run took none
+  const uint8_t* text;
 };
+
+// Appends text bytes from .. to - 1 to the text capture, as far as it holds them.
+void capture_bytes(TextCapture& t, const uint8_t* from, const uint8_t* to) {
+  const size_t kept = std::min<size_t>(static_cast<size_t>(to - from), 127 - t.fill);
+  if (kept == 0) return;
+  std::memcpy(&t.text[t.fill], from, kept);
+  t.fill = static_cast<uint8_t>(t.fill + kept);
+  t.text[t.fill] = 0;
+}
+
+// SS2 and SS3, and the serial attributes that set one field, go on inside a text run in
+// a row without sizes, with exactly the effect of their state routines; an attribute in
+// the last column ends the run, as the cursor then moves to the next row. False for any
+// other control, in serial mosaic mode, and while a batch waits (which such a byte would
+// commit first).
+bool take_control(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int& x, int last,
+                  const uint8_t* at) {
+  if (d.page.batch_row >= 0) return false;
+  const uint8_t byte = *at;
+  if (byte == 0x19 || byte == 0x1D) {
+    r.shift = byte == 0x19 ? 2 : 3;
+  } else {
+    FieldRun run;
+    // In serial mosaic mode the attribute position shows the held mosaic, and an
+    // alphanumeric colour ends the mode: both take the state routine.
+    if (byte < 0x80 || x >= last || d.st.serial_mosaic ||
+        !field_attribute(d.st, byte, line[x], run))
+      return false;
+    mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
+    ++x;
+  }
+  // Controls are not captured.
+  capture_bytes(d.text_capture, r.text, at);
+  r.text = at + 1;
+  return true;
+}
 
 // Plain characters (no single shift, no diacritic waiting) into unprotected cells of a
 // row with sizes, from column x on: each takes commit_cell's full rules at once, and a
@@ -247,6 +305,7 @@ size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const u
   if (i > 0) {
     p.mark_written(sized.slot, written);
     r.last_shift = r.last_diacritic = 0;
+    r.last_character = from + (i - 1) * Step;
   }
   return i;
 }
@@ -286,14 +345,19 @@ size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const u
         n += i;
         x += static_cast<int>(i);
         r.last_shift = r.last_diacritic = 0;
+        r.last_character = bytes + (i - 1) * Step;
         if (n == count || x > last) break;
       }
     }
     // One byte of the general steps: a single-shifted byte, a non-spacing diacritic,
-    // or the character that takes the diacritic.
+    // the character that takes the diacritic, or a control the run takes.
     const uint8_t byte = from[n * Step];
     const uint8_t code = byte & 0x7F;
-    if (code < 0x20) break;
+    if (code < 0x20) {
+      if (Step == 0 || !take_control(d, r, slot, line, x, last, from + n * Step)) break;
+      ++n;
+      continue;
+    }
     const CharSetCode set = r.shift           ? s.g[r.shift]
                             : s.serial_mosaic ? CharSetCode{kSetSerialMosaic}
                                               : s.g[byte & 0x80 ? s.gr : s.gl];
@@ -315,6 +379,7 @@ size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const u
       r.shift = r.pending = 0;
       ++x;
     }
+    r.last_character = from + n * Step;
     ++n;
     // A repeat sets the shift and the diacritic anew before each byte.
     if (Step == 0) break;
@@ -341,7 +406,8 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   const CellCharacter* const characters =
       text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
                  s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
-  RunState r = {s.single_shift, s.pending_diacritic, s.last_single_shift, s.last_diacritic};
+  RunState r = {s.single_shift, s.pending_diacritic, s.last_single_shift, s.last_diacritic, nullptr,
+                bytes};
   size_t n = 0;
   for (bool next_row = true; next_row && n < count;) {
     const int row = s.row;
@@ -368,9 +434,10 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   if (n == 0) return 0;
   s.single_shift = r.shift;
   s.pending_diacritic = r.pending;
-  s.last_byte = bytes[(n - 1) * Step];
+  if (r.last_character) s.last_byte = *r.last_character;
   s.last_single_shift = r.last_shift;
   s.last_diacritic = r.last_diacritic;
+  if constexpr (Step == 1) capture_bytes(d.text_capture, r.text, bytes + n);
   return n;
 }
 
@@ -378,15 +445,7 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
 
 size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count) {
   if (!d.options.optimize) return 0;
-  const size_t n = put_plain_run<1>(d, bytes, count);
-  TextCapture& t = d.text_capture;
-  const size_t kept = std::min<size_t>(n, 127 - t.fill);
-  if (kept > 0) {
-    std::memcpy(&t.text[t.fill], bytes, kept);
-    t.fill = static_cast<uint8_t>(t.fill + kept);
-    t.text[t.fill] = 0;
-  }
-  return n;
+  return put_plain_run<1>(d, bytes, count);
 }
 
 void state_ground(Decoder& d, uint8_t byte) {
@@ -501,6 +560,28 @@ uint8_t* fill_field_run(uint8_t* f, uint8_t* const stop, uint8_t first, uint8_t 
   return f;
 }
 
+// A serial attribute's run in a row without sizes, for the field at base in the cells
+// (base points into the row's first cell): from `column` on, the cells whose field bits
+// in mask equal those of the cell at `column` take value; they are marked for drawing.
+void mark_field_run(Page& p, uint8_t slot, int column, uint8_t* base, uint8_t mask, uint8_t value) {
+  constexpr size_t kCell = sizeof(PageCell);
+  const uint8_t first = base[column * kCell] & mask;
+  value &= mask;
+  if (first == value) return;  // changes no cell
+  const int end = p.format.last_column + 1;
+  p.mark_written(slot, end);
+  uint8_t* f = base + column * kCell;
+  uint8_t* const stop = base + end * kCell;
+  if (mask == 0xFF) {  // a whole field: colours, flash
+    f = fill_field_run(f, stop, first, value);
+  } else {
+    for (; f < stop && (*f & mask) == first; f += kCell)
+      *f = static_cast<uint8_t>((*f & ~mask) | value);
+  }
+  const int x = static_cast<int>((f - base) / kCell);
+  if (x > column) p.mark_pending(slot, column, x);
+}
+
 // The run of the field at byte Offset of the cells.
 template <size_t Offset>
 void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
@@ -509,16 +590,16 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   const uint8_t slot = p.slot[row];
   PageCell* const line = p.cells[slot].data();
   auto field = [](PageCell& c) -> uint8_t& { return reinterpret_cast<uint8_t*>(&c)[Offset]; };
-  const uint8_t first = field(line[d.st.column]) & mask;
-  value &= mask;
-  // Setting the value the run already has changes no cell: nothing to commit.
-  const int end = first == value ? 0 : p.format.last_column + 1;
-  if (end) p.mark_written(slot, end);
   // In a row where nothing is shown larger than normal (nor at double height in the row
   // above), a run of anything but the size changes no cell's size or glyph: each changed
   // cell only needs drawing. Otherwise every cell goes through commit_cell's size rules.
   constexpr bool sizes = Offset == offsetof(PageCell, size);
   if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
+    const uint8_t first = field(line[d.st.column]) & mask;
+    value &= mask;
+    // Setting the value the run already has changes no cell: nothing to commit.
+    const int end = first == value ? 0 : p.format.last_column + 1;
+    if (end) p.mark_written(slot, end);
     // The shortcut would not apply: each cell takes the full rules.
     const SizedRow sized = sized_row(p, row);
     bool batch = false;
@@ -541,19 +622,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
         commit_sized_cell(d, sized, x, true);
     }
   } else {
-    // The field changes, so each cell of the run no longer equals its drawn copy: the
-    // cells change first, then each is drawn.
-    uint8_t* const base = &field(line[0]);
-    uint8_t* f = base + d.st.column * sizeof(PageCell);
-    uint8_t* const stop = base + end * sizeof(PageCell);
-    if (mask == 0xFF) {  // a whole field: colours, size, flash
-      f = fill_field_run(f, stop, first, value);
-    } else {
-      for (; f < stop && (*f & mask) == first; f += sizeof(PageCell))
-        *f = static_cast<uint8_t>((*f & ~mask) | value);
-    }
-    const int x = static_cast<int>((f - base) / sizeof(PageCell));
-    if (x > d.st.column) p.mark_pending(slot, d.st.column, x);
+    mark_field_run(p, slot, d.st.column, &field(line[0]), mask, value);
   }
   flush_unless_optimising(d);
   fill_attribute_position(d);
