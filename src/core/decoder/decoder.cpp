@@ -18,7 +18,7 @@ void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
   size_t i = 0;
   while (i < count) {
     i += decode_text_run(d, bytes + i, count - i);
-    if (i < count) dispatch_byte(d, bytes[i++]);
+    if (i < count) d.state(d, bytes[i++]);
   }
   decode_finish(d);
 }
@@ -58,7 +58,7 @@ void attribute_reset(Decoder& d) {
 }
 
 void block_hook_forward(Decoder& d, uint8_t byte) {
-  dispatch_byte(d, byte);
+  d.state(d, byte);
 }
 void block_hook_discard(Decoder&, uint8_t) {}
 

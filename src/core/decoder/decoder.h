@@ -192,28 +192,18 @@ inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
   return decode_text_run_from(d, bytes, count);
 }
 
-// Commits the cells waiting in the batch of a row with sizes (Page::batch_row).
-void commit_batch(Decoder& d);
-// Hands a byte to the current state. Only text and the serial attributes of the ground
-// state keep the batch of a row with sizes open: before any other byte it is committed,
-// so that no other step sees its cells waiting.
-inline void dispatch_byte(Decoder& d, uint8_t byte) {
-  if (d.page.batch_row >= 0 && !(d.state == state_ground && (byte & 0xE0) == 0x80 && byte != 0x9B))
-    commit_batch(d);
-  d.state(d, byte);
-}
 // Draws what the bytes decoded so far left waiting (see draw_pending).
 void decode_finish(Decoder& d);
 // The only entry of the decoder: offers the byte to a text run, else hands it to the
 // current state; what it changed is drawn before it returns.
 inline void decode_byte(Decoder& d, uint8_t byte) {
-  if (decode_text_run(d, &byte, 1) == 0) dispatch_byte(d, byte);
+  if (decode_text_run(d, &byte, 1) == 0) d.state(d, byte);
   decode_finish(d);
 }
 // The same for a feed that decodes bytes one by one and ends with decode_finish: cells
 // changed by several of its bytes are drawn once.
 inline void decode_step(Decoder& d, uint8_t byte) {
-  dispatch_byte(d, byte);
+  d.state(d, byte);
 }
 // Exactly what decode_byte does with each byte in turn; text goes through runs.
 void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count);

@@ -449,6 +449,9 @@ size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count) {
 }
 
 void state_ground(Decoder& d, uint8_t byte) {
+  // A batch only waits in the ground state, and only text and serial attributes keep it
+  // open: any other byte, and the step out of the state, commit it first.
+  if (d.page.batch_row >= 0 && ((byte & 0xE0) != 0x80 || byte == 0x9B)) commit_batch(d);
   if (byte < 0x20) {
     ground_c0(d, byte);
   } else if (byte >= 0x80 && byte < 0xA0) {
