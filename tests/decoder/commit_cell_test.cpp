@@ -141,6 +141,11 @@ TEST(SizedBatch, EndsBeforeAnythingElseLooksAtTheRow) {
       // Double sizes over two rows, where the order of the commits matters: the row
       // above the sizes commits each change at once.
       at(0, 1) + kDoubleSize + APU + kDoubleSize + kDoubleSize + kDoubleWidth + kDoubleSize,
+      // A double height drawn before the row below was protected stays until a commit
+      // settles the cell: the row commits each change at once.
+      "\xF6\x8F\xBC\xED\xFF\xFF\xFF\x77\xBC\xBC\xBC\xBC\xBC\x7F\xF3\xB4" + kDoubleWidth +
+          "\x39\x61\x37" + kDoubleSize + "\xEB" + CSI + "1P\xFF" + APU + c1(0x87) + c1(0x8C) +
+          kDoubleSize,
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));

@@ -161,12 +161,20 @@ bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
   if (p.batch_row == r.row) return true;  // nothing moved in the rows around since
   begin_sized_commits(d, column, r.row);
   if (!d.batch_sized_rows) return false;
-  // With sizes in the row below, the order of the commits could change what the rows
-  // show: there each change is committed at once.
-  if (r.below)
-    for (int x = 0; x <= p.format.last_column; ++x)
-      if (r.below[x].size != 0) return false;
-  p.batch_row = r.row;
+  // The batch commits fewer times than each change would, and in another order. That
+  // gives the same page only where no commit in between could have shown something
+  // else: with no sizes in the row below, and where nothing keeps a double height from
+  // this row that a cell may still show from before it was set (a protected cell here or
+  // below, the end of the scroll area or of the format). Elsewhere each change is
+  // committed at once.
+  const int row = r.row;
+  const DecoderState& s = d.st;
+  if (!r.below || row >= p.format.last_row || row == s.scroll_bottom || row + 1 == s.scroll_top)
+    return false;
+  for (int x = 0; x <= p.format.last_column; ++x)
+    if (r.below[x].size != 0 || ((r.below[x].flags | r.line[x].flags) & kFlagProtected))
+      return false;
+  p.batch_row = row;
   return true;
 }
 
