@@ -40,9 +40,9 @@ void begin_sized_commits(Decoder& d, int column, int row);
 void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer);
 // Commits the cells waiting in the batch of a row with sizes (Page::batch_row).
 void commit_batch(Decoder& d);
-// Runs in a row with sizes whose row below asks for no size anywhere commit their
-// cells in a batch: each cell they changed is committed once, after the run and the runs
-// that follow in the row, in column order. The batch is committed before the cursor
+// Runs in a row with sizes commit their cells in a batch where that gives the same page
+// (begin_sized_run says where): each cell they changed is committed once, after the run
+// and the runs that follow in the row, in column order. The batch is committed before the cursor
 // leaves the row and before any byte but text and serial attributes (state_ground).
 // While it waits, a cell shows what it was last committed with, which is what the rules
 // of its neighbours must see; a size run's request to show the size is kept aside.
