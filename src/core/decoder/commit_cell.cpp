@@ -58,10 +58,9 @@ void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line
 
 void begin_sized_commits(Decoder& d, int column, int row) {
   Page& p = d.page;
-  if (p.batch_row >= 0) commit_batch(d);
-  // Sizes paint over neighbours: what waits there is drawn first. Not the cell itself,
-  // which the caller may just have changed: drawing it now would make its drawn copy
-  // equal to it, and the rules would take it for unchanged.
+  // Sizes paint over neighbours: what waits there (and in a batch) is drawn first. Not
+  // the cell itself, which the caller may just have changed: drawing it now would make
+  // its drawn copy equal to it, and the rules would take it for unchanged.
   p.unmark_pending(p.slot[row], column);
   settle_rows(d, row, row + 1);
 }

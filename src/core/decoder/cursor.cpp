@@ -29,14 +29,12 @@ void cursor_right(Decoder& d) {
   }
 }
 
-// The batch of a row with sizes is committed before the cursor leaves the row, and so
-// before the row can scroll away.
-inline void leave_row(Decoder& d) {
-  if (d.page.batch_row >= 0) commit_batch(d);
-}
-
 void cursor_down(Decoder& d) {
-  leave_row(d);
+  // A text run that fills its row goes on in the next one through here: the batch of a
+  // row with sizes is committed before the cursor leaves the row, and so before the row
+  // can scroll away. (Every other way out of the row starts with a control byte, which
+  // commits it.)
+  if (d.page.batch_row >= 0) commit_batch(d);
   DecoderState& s = d.st;
   if (s.implicit_scrolling && s.row == s.scroll_bottom)
     scroll_up(d);
@@ -47,7 +45,6 @@ void cursor_down(Decoder& d) {
 }
 
 void cursor_up(Decoder& d) {
-  leave_row(d);
   DecoderState& s = d.st;
   if (s.implicit_scrolling && s.row == s.scroll_top)
     scroll_down(d);

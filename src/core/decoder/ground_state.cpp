@@ -12,15 +12,18 @@ namespace {
 
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count);
-void mark_field_run(Page& p, uint8_t slot, int column, uint8_t* base, uint8_t mask, uint8_t value);
+
+// Appends text bytes from .. to - 1 to the text capture, as far as it holds them.
+void capture_bytes(TextCapture& t, const uint8_t* from, const uint8_t* to) {
+  const size_t kept = std::min<size_t>(static_cast<size_t>(to - from), 127 - t.fill);
+  if (kept == 0) return;
+  std::memcpy(&t.text[t.fill], from, kept);
+  t.fill = static_cast<uint8_t>(t.fill + kept);
+  t.text[t.fill] = 0;
+}
 
 void capture_text(Decoder& d, uint8_t byte) {
-  TextCapture& t = d.text_capture;
-  if (t.fill < 127) {
-    t.text[t.fill] = byte;
-    t.text[t.fill + 1] = 0;
-    ++t.fill;
-  }
+  capture_bytes(d.text_capture, &byte, &byte + 1);
 }
 
 // Waits for the count byte of RPT: 0x41-0x7F repeat the last character count - 0x40
@@ -125,6 +128,47 @@ void parallel_c1(Decoder& d, uint8_t byte) {
       default: break;
     }
   }
+}
+
+// Sets the fields (one every 16 bytes from f, before stop) that are `first` to value,
+// up to the first that is not; returns where the run ended. Runs are long (to the end of
+// the row, mostly): four cells per test of the end.
+uint8_t* fill_field_run(uint8_t* f, uint8_t* const stop, uint8_t first, uint8_t value) {
+  constexpr ptrdiff_t kCell = sizeof(PageCell);
+  for (; stop - f >= 4 * kCell; f += 4 * kCell) {
+    if (f[0] != first) return f;
+    f[0] = value;
+    if (f[kCell] != first) return f + kCell;
+    f[kCell] = value;
+    if (f[2 * kCell] != first) return f + 2 * kCell;
+    f[2 * kCell] = value;
+    if (f[3 * kCell] != first) return f + 3 * kCell;
+    f[3 * kCell] = value;
+  }
+  for (; f < stop && *f == first; f += kCell) *f = value;
+  return f;
+}
+
+// A serial attribute's run in a row without sizes, for the field at base in the cells
+// (base points into the row's first cell): from `column` on, the cells whose field bits
+// in mask equal those of the cell at `column` take value; they are marked for drawing.
+void mark_field_run(Page& p, uint8_t slot, int column, uint8_t* base, uint8_t mask, uint8_t value) {
+  constexpr size_t kCell = sizeof(PageCell);
+  const uint8_t first = base[column * kCell] & mask;
+  value &= mask;
+  if (first == value) return;  // changes no cell
+  const int end = p.format.last_column + 1;
+  p.mark_written(slot, end);
+  uint8_t* f = base + column * kCell;
+  uint8_t* const stop = base + end * kCell;
+  if (mask == 0xFF) {  // a whole field: colours, flash
+    f = fill_field_run(f, stop, first, value);
+  } else {
+    for (; f < stop && (*f & mask) == first; f += kCell)
+      *f = static_cast<uint8_t>((*f & ~mask) | value);
+  }
+  const int x = static_cast<int>((f - base) / kCell);
+  if (x > column) p.mark_pending(slot, column, x);
 }
 
 // A serial attribute that sets one field and changes no size: the field, the bits it
@@ -234,15 +278,6 @@ struct RunState {
   const uint8_t* last_character;  // null while the run took none
   const uint8_t* text;
 };
-
-// Appends text bytes from .. to - 1 to the text capture, as far as it holds them.
-void capture_bytes(TextCapture& t, const uint8_t* from, const uint8_t* to) {
-  const size_t kept = std::min<size_t>(static_cast<size_t>(to - from), 127 - t.fill);
-  if (kept == 0) return;
-  std::memcpy(&t.text[t.fill], from, kept);
-  t.fill = static_cast<uint8_t>(t.fill + kept);
-  t.text[t.fill] = 0;
-}
 
 // SS2 and SS3, and the serial attributes that set one field, go on inside a text run in
 // a row without sizes, with exactly the effect of their state routines; an attribute in
@@ -543,47 +578,6 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
 }
 
 namespace {
-
-// Sets the fields (one every 16 bytes from f, before stop) that are `first` to value,
-// up to the first that is not; returns where the run ended. Runs are long (to the end of
-// the row, mostly): four cells per test of the end.
-uint8_t* fill_field_run(uint8_t* f, uint8_t* const stop, uint8_t first, uint8_t value) {
-  constexpr ptrdiff_t kCell = sizeof(PageCell);
-  for (; stop - f >= 4 * kCell; f += 4 * kCell) {
-    if (f[0] != first) return f;
-    f[0] = value;
-    if (f[kCell] != first) return f + kCell;
-    f[kCell] = value;
-    if (f[2 * kCell] != first) return f + 2 * kCell;
-    f[2 * kCell] = value;
-    if (f[3 * kCell] != first) return f + 3 * kCell;
-    f[3 * kCell] = value;
-  }
-  for (; f < stop && *f == first; f += kCell) *f = value;
-  return f;
-}
-
-// A serial attribute's run in a row without sizes, for the field at base in the cells
-// (base points into the row's first cell): from `column` on, the cells whose field bits
-// in mask equal those of the cell at `column` take value; they are marked for drawing.
-void mark_field_run(Page& p, uint8_t slot, int column, uint8_t* base, uint8_t mask, uint8_t value) {
-  constexpr size_t kCell = sizeof(PageCell);
-  const uint8_t first = base[column * kCell] & mask;
-  value &= mask;
-  if (first == value) return;  // changes no cell
-  const int end = p.format.last_column + 1;
-  p.mark_written(slot, end);
-  uint8_t* f = base + column * kCell;
-  uint8_t* const stop = base + end * kCell;
-  if (mask == 0xFF) {  // a whole field: colours, flash
-    f = fill_field_run(f, stop, first, value);
-  } else {
-    for (; f < stop && (*f & mask) == first; f += kCell)
-      *f = static_cast<uint8_t>((*f & ~mask) | value);
-  }
-  const int x = static_cast<int>((f - base) / kCell);
-  if (x > column) p.mark_pending(slot, column, x);
-}
 
 // The run of the field at byte Offset of the cells.
 template <size_t Offset>

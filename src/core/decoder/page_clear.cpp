@@ -6,9 +6,6 @@
 namespace zeti {
 
 void clear_rows(Decoder& d, int first, int last) {
-  // What the batch of a row with sizes holds is committed first, as each change would
-  // have been: the slots it drew are then known as used.
-  if (d.page.batch_row >= 0) commit_batch(d);
   d.st.column = 0;
   d.st.row = 0;
   attribute_reset(d);

@@ -15,10 +15,9 @@ namespace zeti {
 
 // The full rules; commit_cell takes a shortcut for cells in rows without sizes.
 void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer);
-// The full rules for runs of cells in one row, the row looked up once: a run calls
-// begin_sized_commits before its first commit, commits each cell with
-// commit_sized_cell and marks the slot written as far as it committed. Commits draw at
-// once and leave nothing waiting, so the rows stay settled through the run.
+// A row with sizes as its commits need it, looked up once for a run of cells. The rows
+// around are settled before the first commit (begin_sized_commits); commits draw at once
+// and leave nothing waiting, so they stay settled through the run.
 struct SizedRow {
   int row;
   uint8_t slot;
@@ -42,8 +41,9 @@ void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer);
 void commit_batch(Decoder& d);
 // Runs in a row with sizes commit their cells in a batch where that gives the same page
 // (begin_sized_run says where): each cell they changed is committed once, after the run
-// and the runs that follow in the row, in column order. The batch is committed before the cursor
-// leaves the row and before any byte but text and serial attributes (state_ground).
+// and the runs that follow in the row, in column order. The batch is committed before
+// the cursor leaves the row and before any byte but text and serial attributes
+// (state_ground), and wherever the decoder settles.
 // While it waits, a cell shows what it was last committed with, which is what the rules
 // of its neighbours must see; a size run's request to show the size is kept aside.
 // Before a run's first commit: true when its cells go into the batch (batch_cell),

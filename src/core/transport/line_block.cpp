@@ -7,23 +7,16 @@ namespace zeti {
 
 namespace {
 
-// The cache entry for blocks of a capacity, or -1.
-int spare_slot(uint16_t capacity) {
+// The cache's place for a spare of that capacity, or null (no cache, another size).
+LineBlock** spare_for(BlockCache* cache, uint16_t capacity) {
+  if (!cache) return nullptr;
   switch (capacity) {
-    case kReceivedBlockSize: return 0;
-    case kPresentationBlockSize: return 1;
-    case kSendBlockSize: return 2;
-    case kTransmitBlockSize: return 3;
-    default: return -1;
+    case kReceivedBlockSize: return &cache->spare[0];
+    case kPresentationBlockSize: return &cache->spare[1];
+    case kSendBlockSize: return &cache->spare[2];
+    case kTransmitBlockSize: return &cache->spare[3];
+    default: return nullptr;
   }
-}
-
-// Keeps a full-sized block of that capacity as the spare; false when there is one.
-bool keep_spare(BlockCache* cache, LineBlock* block, uint16_t capacity) {
-  const int slot = cache ? spare_slot(capacity) : -1;
-  if (slot < 0 || cache->spare[slot]) return false;
-  cache->spare[slot] = block;
-  return true;
 }
 
 }  // namespace
@@ -41,10 +34,10 @@ LineBlock* block_new(uint16_t capacity, int32_t* budget, BlockCache* cache) {
     --*budget;
   }
   void* memory = nullptr;
-  const int slot = cache ? spare_slot(capacity) : -1;
-  if (slot >= 0 && cache->spare[slot]) {
-    memory = cache->spare[slot];
-    cache->spare[slot] = nullptr;
+  LineBlock** const spare = spare_for(cache, capacity);
+  if (spare && *spare) {
+    memory = *spare;
+    *spare = nullptr;
   } else {
     // Header, data and one spare byte, so a parser may write a terminating zero.
     memory = std::malloc(sizeof(LineBlock) + capacity + 1u);
@@ -63,8 +56,14 @@ void block_free(LineBlock* block) {
 }
 
 uint16_t queue_append(BlockQueue& queue, LineBlock* block, BlockCache* cache) {
+  LineBlock** const spare = spare_for(cache, block->limit);
+  const bool spare_free = spare && !*spare;
   if (block->position == 0) {
-    if (!keep_spare(cache, block, block->limit)) block_free(block);
+    // A full-sized empty block becomes the spare when there is none.
+    if (spare_free)
+      *spare = block;
+    else
+      block_free(block);
     return 0;
   }
   const uint16_t held = block->position;
@@ -75,12 +74,11 @@ uint16_t queue_append(BlockQueue& queue, LineBlock* block, BlockCache* cache) {
   // a full-sized block each. Either way the data stays when no memory can be had.
   if (held + 64u < capacity) {
     const size_t size = sizeof(LineBlock) + held + 1u;
-    const int slot = cache ? spare_slot(capacity) : -1;
-    if (slot >= 0 && !cache->spare[slot]) {
+    if (spare_free) {
       // The content moves into storage of its size; the block becomes the spare.
       if (void* smaller = std::malloc(size)) {
         std::memcpy(smaller, block, size - 1);
-        cache->spare[slot] = block;
+        *spare = block;
         block = static_cast<LineBlock*>(smaller);
       }
     } else if (void* smaller = std::realloc(block, size)) {
