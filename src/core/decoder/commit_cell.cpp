@@ -22,36 +22,40 @@ void uncover(Decoder& d, int column, int row, bool defer) {
   commit_cell_with_sizes(d, column, row, defer);
 }
 
-// True when the cell differs from its drawn copy: one 16-byte comparison where the
-// processor has one.
-inline bool differs(const PageCell& cell, const PageCell& drawn) {
+// Bit i of the result set when cell i of the four at `line` differs from its drawn
+// copy (cells of the page, on 16-byte boundaries): the cells compared as four 32-bit
+// words each and the word results packed into one mask of four bits a cell.
+inline unsigned differing_four(const PageCell* line, const PageCell* drawn) {
 #if defined(__SSE2__)
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cell));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&drawn));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) != 0xFFFF;
+  auto equal = [&](int i) {
+    return _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(line + i)),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(drawn + i)));
+  };
+  const __m128i packed =
+      _mm_packs_epi16(_mm_packs_epi32(equal(0), equal(1)), _mm_packs_epi32(equal(2), equal(3)));
+  // A nibble of `words` is not zero where a cell differs; one bit a cell, then the
+  // bits 0, 4, 8 and 12 gathered into 12 to 15 by one multiplication.
+  unsigned words = ~static_cast<unsigned>(_mm_movemask_epi8(packed)) & 0xFFFF;
+  words |= words >> 1;
+  words |= words >> 2;
+  return ((words & 0x1111) * 0x1248) >> 12 & 0xF;
 #else
-  return !cells_equal(cell, drawn);
+  unsigned bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= unsigned{!cells_equal(line[i], drawn[i])} << i;
+  return bits;
 #endif
 }
 
-// Draws the cells of columns first .. end - 1 of a plain row that differ from their
-// drawn copies, neighbours together, then copies the columns into their drawn copies
-// at once (with what the renderer wrote into the cells it drew; the others equal their
-// copies already).
-void draw_changed_cells(Renderer& r, int first, int end, int row, PageCell* line, PageCell* drawn) {
-  const ptrdiff_t to_drawn = drawn - line;
-  PageCell* const stop = line + end;
-  bool any = false;
-  for (PageCell* c = line + first;;) {
-    while (c < stop && !differs(*c, c[to_drawn])) ++c;
-    if (c == stop) break;
-    PageCell* const start = c;
-    do ++c;
-    while (c < stop && differs(*c, c[to_drawn]));
-    r.render_cells(static_cast<int>(start - line), row, start, static_cast<int>(c - start));
-    any = true;
+// The cells of columns 64 * word .. 64 * word + 63 that differ from their drawn copies,
+// looked at only in the groups of four that hold a bit of `wanted`.
+uint64_t differing_cells(const PageCell* line, const PageCell* drawn, int word, uint64_t wanted) {
+  uint64_t bits = 0;
+  const int from = std::countr_zero(wanted) & ~3, end = 64 - std::countl_zero(wanted);
+  for (int i = from; i < end; i += 4) {
+    const int x = 64 * word + i;
+    bits |= uint64_t{differing_four(line + x, drawn + x)} << i;
   }
-  if (any) std::memcpy(drawn + first, line + first, (end - first) * sizeof(PageCell));
+  return bits & wanted;
 }
 
 }  // namespace
@@ -201,20 +205,27 @@ void draw_pending(Decoder& d, int first_row, int last_row) {
     const uint8_t slot = p.slot[row];
     if (!(p.pending_slots & (1u << slot))) continue;
     p.pending_slots &= ~(1u << slot);
-    const std::array<uint64_t, 2> bits = p.pending[slot];
+    const std::array<uint64_t, 2> marks = p.pending[slot];
     p.pending[slot] = {};
     PageCell* const line = p.cells[slot].data();
     PageCell* const drawn = p.drawn[slot].data();
-    // The marks come in runs (a text run, a serial run); neighbouring changed cells
-    // are drawn together.
+    // Neighbouring changed cells are drawn together; then the marked columns are copied
+    // into their drawn copies at once, with what the renderer wrote into the cells it
+    // drew (the other cells equal their copies already).
     for (int w = 0; w < 2; ++w) {
-      for (uint64_t b = bits[w]; b != 0;) {
+      const uint64_t marked = marks[w];
+      if (marked == 0) continue;
+      const uint64_t changed = differing_cells(line, drawn, w, marked);
+      for (uint64_t b = changed; b != 0;) {
         const int start = std::countr_zero(b);
         const int length = std::countr_one(b >> start);
-        const int first = 64 * w + start;
-        draw_changed_cells(*d.renderer, first, first + length, row, line, drawn);
+        d.renderer->render_cells(64 * w + start, row, line + 64 * w + start, length);
         b = start + length >= 64 ? 0 : b & ~(((uint64_t{1} << length) - 1) << start);
       }
+      if (changed == 0) continue;
+      const int first = 64 * w + std::countr_zero(changed);
+      const int end = 64 * w + 64 - std::countl_zero(changed);
+      copy_cells(drawn + first, line + first, end - first);
     }
   }
 }

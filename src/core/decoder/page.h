@@ -53,22 +53,16 @@ using DisplayPalette = std::array<Rgb, kPaletteSize>;
 // redraw_by_colours: bit 8 stands for a changed row or screen background.
 constexpr uint32_t kBackgroundChanged = 1u << 8;
 
-// A row of default cells, which clearing copies.
-constexpr std::array<PageCell, kColumns> default_row() {
-  std::array<PageCell, kColumns> row{};
-  for (PageCell& c : row) c = kDefaultCell;
-  return row;
-}
-inline constexpr std::array<PageCell, kColumns> kDefaultRow = default_row();
-
 struct Background {
   uint8_t index = 8;
   Rgb rgb{0, 0, 0};
 };
 
 struct Page {
-  std::array<std::array<PageCell, kColumns>, kRowSlots> cells;
-  std::array<std::array<PageCell, kColumns>, kRowSlots> drawn;
+  // Rows start on cache lines: every cell lies on a 16-byte boundary, which lets the
+  // comparison with the drawn copy read it in one aligned load.
+  alignas(64) std::array<std::array<PageCell, kColumns>, kRowSlots> cells;
+  alignas(64) std::array<std::array<PageCell, kColumns>, kRowSlots> drawn;
   std::array<std::vector<uint8_t>, kRowSlots> pixels;  // 8-bit palette indices
   int pixel_stride = 0;                                // bytes per pixel line
   int cell_height = 0;                                 // pixel lines per row

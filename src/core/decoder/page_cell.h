@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zeti {
 
@@ -168,6 +171,48 @@ inline uint64_t character_bits(CellCharacter bytes) {
   std::memcpy(reinterpret_cast<char*>(&character) + kGlyphOffset, &bytes, 4);
   return character;
 }
+
+// Copying and filling rows of cells, four cells a step: a row is at most 128 cells,
+// where a string instruction or a call to memcpy costs more than the copy itself.
+#if defined(__SSE2__)
+inline void copy_cells(PageCell* to, const PageCell* from, size_t count) {
+  auto copy = [&](size_t i) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+  };
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 1));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 2));
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 1), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 2), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 3), e);
+  }
+  for (; i < count; ++i) copy(i);
+}
+inline void fill_cells(PageCell* to, const PageCell& value, size_t count) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&value));
+  auto* const cells = reinterpret_cast<__m128i*>(to);
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    _mm_storeu_si128(cells + i, v);
+    _mm_storeu_si128(cells + i + 1, v);
+    _mm_storeu_si128(cells + i + 2, v);
+    _mm_storeu_si128(cells + i + 3, v);
+  }
+  for (; i < count; ++i) _mm_storeu_si128(cells + i, v);
+}
+#else
+inline void copy_cells(PageCell* to, const PageCell* from, size_t count) {
+  std::memcpy(to, from, count * sizeof(PageCell));
+}
+inline void fill_cells(PageCell* to, const PageCell& value, size_t count) {
+  for (size_t i = 0; i < count; ++i) to[i] = value;
+}
+#endif
 
 inline bool cells_equal(const PageCell& a, const PageCell& b) {
   uint64_t a0, a1, b0, b1;

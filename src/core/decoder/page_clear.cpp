@@ -18,10 +18,8 @@ void clear_rows(Decoder& d, int first, int last) {
     const uint8_t slot = p.slot[y];
     if (!p.slot_used[slot]) continue;  // nothing was written or drawn there since
     std::fill(p.pixels[slot].begin(), p.pixels[slot].end(), 8);
-    // Copying a row of default cells is faster than storing the cell over and over.
-    const size_t bytes = p.slot_extent[slot] * sizeof(PageCell);
-    std::memcpy(p.cells[slot].data(), kDefaultRow.data(), bytes);
-    std::memcpy(p.drawn[slot].data(), kDefaultRow.data(), bytes);
+    fill_cells(p.cells[slot].data(), kDefaultCell, p.slot_extent[slot]);
+    fill_cells(p.drawn[slot].data(), kDefaultCell, p.slot_extent[slot]);
     p.slot_extent[slot] = 0;
     p.pending[slot] = {};
     p.pending_slots &= ~(1u << slot);
