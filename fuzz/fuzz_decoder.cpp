@@ -29,6 +29,9 @@ bool same_page(const zeti::Decoder& a, const zeti::Decoder& b) {
   return a.st.column == b.st.column && a.st.row == b.st.row && a.state == b.state &&
          a.st.single_shift == b.st.single_shift &&
          a.st.pending_diacritic == b.st.pending_diacritic && a.st.last_byte == b.st.last_byte &&
+         a.st.last_single_shift == b.st.last_single_shift &&
+         a.st.last_diacritic == b.st.last_diacritic && a.st.serial_mosaic == b.st.serial_mosaic &&
+         a.st.held_byte == b.st.held_byte && a.st.gl == b.st.gl &&
          a.text_capture.fill == b.text_capture.fill && a.sub_count == b.sub_count;
 }
 

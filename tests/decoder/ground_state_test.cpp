@@ -53,6 +53,47 @@ TEST(SerialAttributes, InMosaicModeThePositionShowsTheHeldMosaic) {
   EXPECT_EQ(p.cell(3, 0).code, 0x6D);
 }
 
+// Inside text, RPT, the shifts and the mosaic attributes go on in the run; where the run
+// would not give what their state routines give (a repeat reaching the last column, a
+// diacritic or a single shift to repeat or to hold), those take them. decode() checks each
+// stream against byte-by-byte feeding, split feeding and the state routines alone.
+TEST(TextRuns, TakeRepeatsShiftsAndMosaicAttributesAsTheStateRoutinesDo) {
+  struct Case {
+    std::string stream;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ab" + RPT + b(0x43) + "c", 0, "abbbbc"},
+      {"f" + SS2 + "Hu" + RPT + b(0x42) + "!", 0, "f\x81\x81\x81!"},  // the diacritic repeats
+      {at(37, 2) + "x" + RPT + b(0x42) + "y", 3, "y"},  // the repeat wraps even with wrap off
+      {US + "-" + b(0x71) + at(37, 2) + "x" + RPT + b(0x42) + "y", 3, "y"},
+      {"a" + SS2 + c1(0x9E) + "b", 0, "a"},  // the held byte takes the single shift
+  };
+  for (const Case& c : cases) {
+    DecodedPage p = decode(c.stream);
+    EXPECT_EQ(row_text(p.d(), c.row).substr(0, c.text.size()), c.text) << c.stream;
+  }
+
+  // Mosaic colours hold the cell's byte for their positions, a colour in text ends the
+  // mosaic mode, LS0 and LS1 switch the set in the middle of text.
+  DecodedPage p = decode("\x7f" + APB + c1(0x91) + "!" + RPT + b(0x42) + c1(0x9F) + "a" + c1(0x94) +
+                         "#" + c1(0x82) + "b" + LS1 + "c" + LS0 + "d");
+  const struct {
+    int column;
+    GlyphCode glyph;
+    uint8_t fg;
+  } cells[] = {{0, 511, 1}, {1, 417, 1}, {3, 417, 1}, {4, 511, 1}, {5, 'a', 1},
+               {6, 416, 4}, {7, 419, 4}, {8, ' ', 2}, {9, 'b', 2}};
+  for (const auto& c : cells) {
+    EXPECT_EQ(p.cell(c.column, 0).glyph, c.glyph) << c.column;
+    EXPECT_EQ(p.cell(c.column, 0).fg, c.fg) << c.column;
+  }
+  EXPECT_EQ(p.cell(10, 0).char_set, kSetMosaic);
+  EXPECT_EQ(p.cell(11, 0).glyph, 'd');
+  EXPECT_EQ(p.d().st.last_byte, 'd');
+}
+
 TEST(Characters, NonSpacingDiacriticWaitsForTheNextCharacter) {
   DecodedPage p = decode(SS2 + "H");  // 0x48: diaeresis, from G2
   EXPECT_EQ(p.d().st.column, 0);

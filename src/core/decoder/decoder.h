@@ -187,8 +187,9 @@ void state_vt100_ground(Decoder& d, uint8_t byte);
 // SUB counter nor the requested mode, so the pump checks those only around runs.
 size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count);
 inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
-  // Most bytes that end a run start a sequence: they fail the first test.
-  if (count == 0 || (bytes[0] & 0x7F) < 0x20 || d.state != state_ground) return 0;
+  // A run starts at text or at a serial attribute (C1 but CSI). Most bytes that end a
+  // run start a sequence (C0): they fail the first test.
+  if (count == 0 || bytes[0] < 0x20 || bytes[0] == 0x9B || d.state != state_ground) return 0;
   return decode_text_run_from(d, bytes, count);
 }
 

@@ -270,40 +270,125 @@ inline const CellCharacter* text_table(Decoder& d, CharSetCode left, CharSetCode
   return last.key == key ? last.characters.data() : find_text_table(d, key, left, right);
 }
 
+// The character table for the sets now invoked; serial mosaic mode forces its own set.
+inline const CellCharacter* run_table(Decoder& d) {
+  const DecoderState& s = d.st;
+  return s.serial_mosaic ? text_table(d, kSetSerialMosaic, kSetSerialMosaic)
+                         : text_table(d, s.g[s.gl], s.g[s.gr]);
+}
+
 // The text state of a run, kept in locals while it lasts: the single shift and the
 // diacritic for the next byte, those of the last character and the character itself
-// (what RPT repeats), and where the text not yet captured starts.
+// (what RPT repeats), the character table of the sets invoked, and where the text not
+// yet captured starts.
 struct RunState {
-  uint8_t shift, pending, last_shift, last_diacritic;
-  const uint8_t* last_character;  // null while the run took none
+  uint8_t shift, pending, last_shift, last_diacritic, last_byte;
+  const CellCharacter* characters;
   const uint8_t* text;
 };
 
-// SS2 and SS3, and the serial attributes that set one field, go on inside a text run in
-// a row without sizes, with exactly the effect of their state routines; an attribute in
-// the last column ends the run, as the cursor then moves to the next row. False for any
-// other control, in serial mosaic mode, and while a batch waits (which such a byte would
-// commit first).
-bool take_control(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int& x, int last,
-                  const uint8_t* at) {
-  if (d.page.batch_row >= 0) return false;
-  const uint8_t byte = *at;
-  if (byte == 0x19 || byte == 0x1D) {
-    r.shift = byte == 0x19 ? 2 : 3;
-  } else {
-    FieldRun run;
-    // In serial mosaic mode the attribute position shows the held mosaic, and an
-    // alphanumeric colour ends the mode: both take the state routine.
-    if (byte < 0x80 || x >= last || d.st.serial_mosaic ||
-        !field_attribute(d.st, byte, line[x], run))
+// A plain character (an entry of a character table) into a cell of a row without sizes:
+// its character bytes as they are, and no diacritic.
+inline void put_plain_cell(PageCell& c, CellCharacter character) {
+  char* const cell = reinterpret_cast<char*>(&c);
+  std::memcpy(cell + kGlyphOffset, &character, 4);
+  cell[offsetof(PageCell, diacritic)] = 0;
+}
+
+// RPT with its count byte in the same feed: the last character again, count - 0x40
+// times, where it has neither single shift nor diacritic, takes the shortcut into every
+// cell and leaves the cursor in the row (a repeat wraps even with wrapping off). False
+// leaves everything to the state routines.
+bool repeat_in_run(RunState& r, PageCell* line, int& x, int last, const uint8_t* at,
+                   const uint8_t* end) {
+  if (end - at < 2 || (r.shift | r.pending | r.last_shift | r.last_diacritic) != 0) return false;
+  const int count = at[1] - 0x40;
+  const CellCharacter character = r.characters[r.last_byte];
+  if (count < 1 || count > 0x3F || character == 0 || x + count > last) return false;
+  for (int i = 0; i < count; ++i)
+    if (plain_character_blocked(cell_words(line[x + i]))) return false;
+  for (int i = 0; i < count; ++i) put_plain_cell(line[x + i], character);
+  x += count;
+  return true;
+}
+
+// A serial attribute inside a run, with exactly the effect of serial_c1: the colours,
+// flash, boxing, concealing, lining and backgrounds set their field from the cursor on;
+// the mosaic colours and hold mosaic take the cell's byte as the held mosaic and turn
+// serial mosaic mode on, release turns it off after its position; an alphanumeric colour
+// turns it off before. The attribute's position then shows the held mosaic in serial
+// mosaic mode and keeps its character otherwise. False, with nothing changed, for sizes
+// and CSI, in the last column, and where the held mosaic would need the general steps
+// (a single shift or diacritic waiting, a cell that takes no plain character).
+bool take_attribute(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int x, int last,
+                    uint8_t byte) {
+  DecoderState& s = d.st;
+  if (x >= last) return false;
+  PageCell& here = line[x];
+  FieldRun run;
+  const bool field = field_attribute(s, byte, here, run);
+  const bool mosaic_colour = byte >= 0x90 && byte <= 0x97;
+  const bool hold = mosaic_colour || byte == 0x9E;
+  if (!field && !hold && byte != 0x9F) return false;
+  const bool mosaic_before = s.serial_mosaic && byte > 0x87;
+  if (hold || mosaic_before) {
+    const uint8_t held = hold ? here.code : s.held_byte;
+    const CellCharacter character = text_table(d, kSetSerialMosaic, kSetSerialMosaic)[held];
+    if ((r.shift | r.pending) != 0 || character == 0 || plain_character_blocked(cell_words(here))) {
+      r.characters = run_table(d);  // the lookup may have taken the run's table
       return false;
+    }
+    s.held_byte = held;
+    s.serial_mosaic = true;
+    if (mosaic_colour)
+      mark_field_run(d.page, slot, x, &line[0].fg, 0xFF,
+                     static_cast<uint8_t>(s.colour_offset + (byte - 0x90)));
+    else if (field)
+      mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
+    put_plain_cell(here, character);
+    r.last_byte = held;
+    r.last_shift = r.last_diacritic = 0;
+  } else if (field) {
+    if (byte <= 0x87) s.serial_mosaic = false;
     mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
-    ++x;
+  }
+  if (byte == 0x9F) s.serial_mosaic = false;
+  r.characters = run_table(d);
+  return true;
+}
+
+// The controls that go on inside a text run in a row without sizes, with exactly the
+// effect of their state routines: SS2 and SS3, LS0 and LS1, RPT (repeat_in_run) and the
+// serial attributes (take_attribute). Returns how many bytes it took; 0 for any other
+// control, or where the state routine must do it, and while a batch waits (which such a
+// byte would commit first).
+size_t take_control(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int& x, int last,
+                    const uint8_t* at, const uint8_t* end) {
+  if (d.page.batch_row >= 0) return 0;
+  const uint8_t byte = *at;
+  size_t taken = 1;
+  switch (byte) {
+    case 0x19: r.shift = 2; break;  // SS2
+    case 0x1D: r.shift = 3; break;  // SS3
+    case 0x0E:                      // LS1
+    case 0x0F:                      // LS0
+      d.st.serial_mosaic = false;
+      d.st.gl = byte == 0x0E ? 1 : 0;
+      r.characters = run_table(d);
+      break;
+    case 0x12:  // RPT
+      if (!repeat_in_run(r, line, x, last, at, end)) return 0;
+      taken = 2;
+      break;
+    default:
+      if (byte < 0x80 || !take_attribute(d, r, slot, line, x, last, byte)) return 0;
+      ++x;
+      break;
   }
   // Controls are not captured.
   capture_bytes(d.text_capture, r.text, at);
-  r.text = at + 1;
-  return true;
+  r.text = at + taken;
+  return taken;
 }
 
 // Plain characters (no single shift, no diacritic waiting) into unprotected cells of a
@@ -311,9 +396,10 @@ bool take_control(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int& x,
 // double width also the column after it, as in put_graphic. Returns how many bytes it
 // took; x ends after the last cell written (last column + 1 when the row is full).
 template <size_t Step>
-size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const uint8_t* from,
-                            size_t count, int& x, int row, RunState& r) {
+size_t put_sized_characters(Decoder& d, const uint8_t* from, size_t count, int& x, int row,
+                            RunState& r) {
   if ((r.shift | r.pending) != 0) return 0;
+  const CellCharacter* const characters = r.characters;
   Page& p = d.page;
   const int last = p.format.last_column;
   const SizedRow sized = sized_row(p, row);
@@ -340,7 +426,7 @@ size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const u
   if (i > 0) {
     p.mark_written(sized.slot, written);
     r.last_shift = r.last_diacritic = 0;
-    r.last_character = from + (i - 1) * Step;
+    r.last_byte = from[(i - 1) * Step];
   }
   return i;
 }
@@ -349,8 +435,8 @@ size_t put_sized_characters(Decoder& d, const CellCharacter* characters, const u
 // cells of a row without sizes, from column x on; marks them for drawing. Returns how
 // many bytes it took; x ends after the last cell written.
 template <size_t Step>
-size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const uint8_t* from,
-                            size_t count, int& x, int row, RunState& r) {
+size_t put_plain_characters(Decoder& d, const uint8_t* from, size_t count, int& x, int row,
+                            RunState& r) {
   DecoderState& s = d.st;
   Page& p = d.page;
   const int first = x, last = p.format.last_column;
@@ -362,25 +448,23 @@ size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const u
       // Plain characters, the bulk of a page, in a tight loop.
       const size_t reach = std::min(count - n, static_cast<size_t>(last - x + 1));
       const uint8_t* const bytes = from + n * Step;
+      const CellCharacter* const characters = r.characters;
       PageCell* const cells = line + x;
       size_t i = 0;
       for (; i < reach; ++i) {
         const CellCharacter character = characters[bytes[i * Step]];
         if (character == 0) break;
-        // commit_cell's shortcut; drawn with the run. The character bytes are stored
-        // as they are, and no diacritic.
-        char* const cell = reinterpret_cast<char*>(cells + i);
+        // commit_cell's shortcut; drawn with the run.
         uint64_t second;
-        std::memcpy(&second, cell + 8, 8);
+        std::memcpy(&second, reinterpret_cast<const char*>(cells + i) + 8, 8);
         if (plain_character_blocked(second)) break;
-        std::memcpy(cell + kGlyphOffset, &character, 4);
-        cell[offsetof(PageCell, diacritic)] = 0;
+        put_plain_cell(cells[i], character);
       }
       if (i > 0) {
         n += i;
         x += static_cast<int>(i);
         r.last_shift = r.last_diacritic = 0;
-        r.last_character = bytes + (i - 1) * Step;
+        r.last_byte = bytes[(i - 1) * Step];
         if (n == count || x > last) break;
       }
     }
@@ -389,8 +473,10 @@ size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const u
     const uint8_t byte = from[n * Step];
     const uint8_t code = byte & 0x7F;
     if (code < 0x20) {
-      if (Step == 0 || !take_control(d, r, slot, line, x, last, from + n * Step)) break;
-      ++n;
+      const size_t taken =
+          Step == 0 ? 0 : take_control(d, r, slot, line, x, last, from + n * Step, from + count);
+      if (taken == 0) break;
+      n += taken;
       continue;
     }
     const CharSetCode set = r.shift           ? s.g[r.shift]
@@ -414,7 +500,7 @@ size_t put_plain_characters(Decoder& d, const CellCharacter* characters, const u
       r.shift = r.pending = 0;
       ++x;
     }
-    r.last_character = from + n * Step;
+    r.last_byte = byte;
     ++n;
     // A repeat sets the shift and the diacritic anew before each byte.
     if (Step == 0) break;
@@ -438,10 +524,12 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
   Page& p = d.page;
   if (s.parallel | d.options.attributes) return 0;
-  const CellCharacter* const characters =
-      text_table(d, s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gl],
-                 s.serial_mosaic ? CharSetCode{kSetSerialMosaic} : s.g[s.gr]);
-  RunState r = {s.single_shift, s.pending_diacritic, s.last_single_shift, s.last_diacritic, nullptr,
+  RunState r = {s.single_shift,
+                s.pending_diacritic,
+                s.last_single_shift,
+                s.last_diacritic,
+                s.last_byte,
+                run_table(d),
                 bytes};
   size_t n = 0;
   for (bool next_row = true; next_row && n < count;) {
@@ -451,10 +539,9 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
     if (first > last) break;
     int x = first;
     const uint8_t* const from = bytes + n * Step;
-    const size_t taken =
-        row_without_sizes(p, row)
-            ? put_plain_characters<Step>(d, characters, from, count - n, x, row, r)
-            : put_sized_characters<Step>(d, characters, from, count - n, x, row, r);
+    const size_t taken = row_without_sizes(p, row)
+                             ? put_plain_characters<Step>(d, from, count - n, x, row, r)
+                             : put_sized_characters<Step>(d, from, count - n, x, row, r);
     if (taken == 0) break;
     n += taken;
     next_row = false;
@@ -469,7 +556,7 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   if (n == 0) return 0;
   s.single_shift = r.shift;
   s.pending_diacritic = r.pending;
-  if (r.last_character) s.last_byte = *r.last_character;
+  s.last_byte = r.last_byte;
   s.last_single_shift = r.last_shift;
   s.last_diacritic = r.last_diacritic;
   if constexpr (Step == 1) capture_bytes(d.text_capture, r.text, bytes + n);
