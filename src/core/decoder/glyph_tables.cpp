@@ -1,6 +1,6 @@
 #include "decoder/glyph_tables.h"
 
-#include <cstring>
+#include <array>
 
 namespace zeti {
 
@@ -97,7 +97,7 @@ const std::array<const GlyphColumnTable*, 16> kGlyphTableOfSet = {
     &kGlyphTablePrimary,      &kGlyphTablePrimary, &kGlyphTablePrimary,       &kGlyphTablePrimary,
 };
 
-const char kCompositionLetters[39] = "ACDEGHIJKLNORSTUWYZacdeghijklnorstuwyz";
+constexpr char kCompositionLetters[39] = "ACDEGHIJKLNORSTUWYZacdeghijklnorstuwyz";
 
 // Columns: the diacritic 0 (base letter) to 15.
 const GlyphCode kCompositionTable[39][16] = {
@@ -146,13 +146,19 @@ const GlyphCode kCompositionTable[39][16] = {
 
 namespace zeti {
 
-GlyphCode compose_glyph(uint8_t base, uint8_t diacritic) {
-  int index = 0;
-  if (base != 0) {
-    const char* p = std::strchr(kCompositionLetters, base);
-    if (p) index = static_cast<int>(p - kCompositionLetters) + 1;
-  }
-  return kCompositionTable[index][diacritic & 15];
-}
+namespace {
 
+// The row of each letter in the composition table (0: no composition), by byte.
+constexpr std::array<uint8_t, 128> composition_rows() {
+  std::array<uint8_t, 128> rows{};
+  for (int i = 0; i < 38; ++i) rows[static_cast<uint8_t>(kCompositionLetters[i])] = i + 1;
+  return rows;
+}
+constexpr std::array<uint8_t, 128> kCompositionRow = composition_rows();
+
+}  // namespace
+
+GlyphCode compose_glyph(uint8_t base, uint8_t diacritic) {
+  return kCompositionTable[base < 128 ? kCompositionRow[base] : 0][diacritic & 15];
+}
 }  // namespace zeti
