@@ -640,21 +640,23 @@ void put_graphic(Decoder& d, uint8_t byte, bool defer) {
 
 void clear_to_end_of_line(Decoder& d, int column, int row) {
   PageCell& t = d.st.templ;
-  const PageCell& from = d.page.cell(column, row);
-  const PageCell keep = from;
+  Page& p = d.page;
+  const uint8_t slot = p.slot[row];
+  PageCell* const line = p.cells[slot].data();
+  const PageCell* const drawn = p.drawn[slot].data();
+  const PageCell keep = line[column];
   t = kDefaultCell;
   t.colour_mask = keep.colour_mask;
   t.fg = keep.fg;
   t.bg = keep.bg;
   // In a row without sizes the cells take the template as words and are drawn with the
   // row (commit_row); otherwise each is committed.
-  Page& p = d.page;
   const bool plain = d.options.attributes == 0 && row_without_sizes(p, row);
   const CellWords words = cell_words(t);
   for (int x = column; x <= p.format.last_column; ++x) {
-    PageCell& c = p.cell(x, row);
+    PageCell& c = line[x];
     if (c.flags & kFlagProtected) continue;
-    if (plain && p.drawn_cell(x, row).shown_size == 0) {
+    if (plain && drawn[x].shown_size == 0) {
       set_cell_words(c, words);
       continue;
     }
