@@ -76,7 +76,14 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
   commit_sized_cell(d, sized_row(d.page, row), column, defer);
 }
 
-void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
+namespace {
+
+// commit_sized_cell's rules. In a batch (InBatch) nothing keeps a double height from the
+// row: begin_sized_run opened it only where none of those conditions holds, and every
+// byte that could change one commits the batch first.
+template <bool InBatch>
+[[gnu::always_inline]] inline void commit_sized_cell_rules(Decoder& d, const SizedRow& r,
+                                                           int column, bool defer) {
   Page& p = d.page;
   const ScreenFormat& f = p.format;
   const int row = r.row;
@@ -97,7 +104,7 @@ void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
     if ((shown & kSizeDoubleWidth) &&
         (column >= f.last_column || (above && (above[column + 1].shown_size & kSizeDoubleHeight))))
       shown &= ~kSizeDoubleWidth;
-    if ((shown & kSizeDoubleHeight) &&
+    if (!InBatch && (shown & kSizeDoubleHeight) &&
         (row >= f.last_row || (r.below[column].flags & kFlagProtected) ||
          (c.flags & kFlagProtected) || row == d.st.scroll_bottom || row + 1 == d.st.scroll_top))
       shown &= ~kSizeDoubleHeight;
@@ -159,6 +166,12 @@ void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
   }
 }
 
+}  // namespace
+
+void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
+  commit_sized_cell_rules<false>(d, r, column, defer);
+}
+
 bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
   Page& p = d.page;
   if (p.batch_row == r.row) return true;  // nothing moved in the rows around since
@@ -194,7 +207,7 @@ void commit_batch(Decoder& d) {
     for (uint64_t b = bits[w]; b != 0; b &= b - 1) {
       const int column = 64 * w + std::countr_zero(b);
       if (show_size[w] & (b & -b)) show_requested_size(sized.line[column]);
-      commit_sized_cell(d, sized, column, true);
+      commit_sized_cell_rules<true>(d, sized, column, true);
     }
   }
 }

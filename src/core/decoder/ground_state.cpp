@@ -686,26 +686,30 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
     // Setting the value the run already has changes no cell: nothing to commit.
     const int end = first == value ? 0 : p.format.last_column + 1;
     if (end) p.mark_written(slot, end);
-    // The shortcut would not apply: each cell takes the full rules.
+    // The shortcut would not apply: each cell takes the full rules, at once or in the
+    // batch. Settling the rows may draw the cell's neighbours, and so change the cell:
+    // the cells are read after.
     const SizedRow sized = sized_row(p, row);
-    bool batch = false;
-    for (int x = d.st.column; x < end; ++x) {
-      if ((field(line[x]) & mask) != first) break;
-      // Settling the rows may draw the cell's neighbours, and so change the cell: it is
-      // read after.
-      if (x == d.st.column) batch = begin_sized_run(d, sized, x);
-      // By words, for the size rules (see CellWords).
-      CellWords w = cell_words(line[x]);
-      const uint8_t old = cell_byte(w, Offset);
-      const auto changed = static_cast<uint8_t>((old & ~mask) | value);
-      set_cell_byte(w, Offset, changed);
+    const int column = d.st.column;
+    if (end > column && begin_sized_run(d, sized, column)) {
       // A waiting cell shows what it was committed with (see begin_sized_run).
-      if (sizes && !batch) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
-      set_cell_words(line[x], w);
-      if (batch)
-        batch_cell(d, sized, x, sizes);
-      else
+      int x = column;
+      uint8_t requested = 0;
+      for (; x < end && (field(line[x]) & mask) == first; ++x) {
+        field(line[x]) = static_cast<uint8_t>((field(line[x]) & ~mask) | value);
+        requested |= line[x].size;
+      }
+      batch_cells(d, sized, column, x, sizes, requested);
+    } else {
+      for (int x = column; x < end && (field(line[x]) & mask) == first; ++x) {
+        // By words, for the size rules (see CellWords).
+        CellWords w = cell_words(line[x]);
+        const auto changed = static_cast<uint8_t>((cell_byte(w, Offset) & ~mask) | value);
+        set_cell_byte(w, Offset, changed);
+        if (sizes) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
+        set_cell_words(line[x], w);
         commit_sized_cell(d, sized, x, true);
+      }
     }
   } else {
     mark_field_run(p, slot, d.st.column, &field(line[0]), mask, value);

@@ -106,12 +106,17 @@ struct Page {
   }
   // Cells first .. end - 1 of a slot wait to be drawn (0 <= first < end <= 128).
   void mark_pending(uint8_t slot_index, int first, int end) {
-    auto run = [](int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
     pending_slots |= 1u << slot_index;
-    if (first < 64) pending[slot_index][0] |= run(std::min(end, 64) - first) << first;
+    add_columns(pending[slot_index], first, end);
+  }
+  // Sets the bits of columns first .. end - 1 (0 <= first < end <= 128) in a pair of
+  // column masks (bit x of word x / 64).
+  static void add_columns(std::array<uint64_t, 2>& bits, int first, int end) {
+    auto run = [](int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
+    if (first < 64) bits[0] |= run(std::min(end, 64) - first) << first;
     if (end > 64) {
       const int from = std::max(first, 64);
-      pending[slot_index][1] |= run(end - from) << (from - 64);
+      bits[1] |= run(end - from) << (from - 64);
     }
   }
   // Cell `column` of a slot no longer waits (its commit draws it).

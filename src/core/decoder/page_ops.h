@@ -62,6 +62,16 @@ inline void batch_cell(Decoder& d, const SizedRow& r, int column, bool show_size
   if (size != 0) p.slot_has_size[r.slot] = true;
   if (size & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
 }
+// Cells first .. end - 1, changed by one run, wait in the batch (see batch_cell); `sizes`:
+// the requested sizes of those cells, or-ed together.
+inline void batch_cells(Decoder& d, const SizedRow& r, int first, int end, bool show_size,
+                        uint8_t sizes) {
+  Page& p = d.page;
+  Page::add_columns(p.batch, first, end);
+  if (show_size) Page::add_columns(p.batch_show_size, first, end);
+  if (sizes != 0) p.slot_has_size[r.slot] = true;
+  if (sizes & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
+}
 inline void commit_cell(Decoder& d, int column, int row, bool defer);
 void commit_row(Decoder& d, int row, bool defer);
 void redraw_all(Decoder& d, bool defer);
