@@ -2,6 +2,9 @@
 // pattern transfer that builds characters row by row, plane by plane, into the DRCS
 // memory.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "decoder/decoder_internal.h"
 
@@ -23,18 +26,47 @@ uint8_t selected_planes(const DrcsTransfer& t) {
   return t.selected_planes ? t.selected_planes : t.needed_planes;
 }
 
+// Each pattern byte holds two pixels, the planes of the left one in its high nibble and
+// those of the right one in its low nibble. For the four pixel pairs of a mask byte
+// (the leftmost pixel in bit 7), byte j is 0xFF where pair j has the pixel of that side
+// set.
+template <int Side>  // 1 left, 0 right
+constexpr std::array<std::array<uint8_t, 4>, 256> pair_masks() {
+  std::array<std::array<uint8_t, 4>, 256> masks{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 4; ++j) masks[b][j] = b & (1 << (6 - 2 * j + Side)) ? 0xFF : 0;
+  return masks;
+}
+constexpr auto kLeftPixels = pair_masks<1>();
+constexpr auto kRightPixels = pair_masks<0>();
+
+// The pattern bytes that the four pixel pairs of a mask byte add: `left` and `right`
+// are the plane bits repeated in every byte.
+inline uint32_t pair_bytes(uint8_t bits, uint32_t left, uint32_t right) {
+  uint32_t l, r;
+  std::memcpy(&l, kLeftPixels[bits].data(), 4);
+  std::memcpy(&r, kRightPixels[bits].data(), 4);
+  return (l & left) | (r & right);
+}
+
 void write_row(DrcsTransfer& t, uint16_t mask) {
   if (t.row_index >= t.rows) return;
   const uint8_t planes = selected_planes(t) & ~t.done_planes;
   // Up to nine rows are doubled vertically to fill the twelve pattern rows.
   const int first = t.rows > 9 ? t.row_index + t.row_offset : 2 * t.row_index + t.row_offset;
   const int count = t.rows > 9 ? 1 : 2;
-  // Each pattern byte holds two pixels: what it gains for each pair of mask bits.
-  const uint8_t pair[4] = {0, static_cast<uint8_t>(planes & 0x0F),
-                           static_cast<uint8_t>(planes & 0xF0), planes};
+  const uint32_t left = (planes & 0xF0u) * 0x01010101u, right = (planes & 0x0Fu) * 0x01010101u;
+  const uint32_t front = pair_bytes(static_cast<uint8_t>(mask >> 8), left, right);
+  const uint32_t back = pair_bytes(static_cast<uint8_t>(mask), left, right);
   for (int r = first; r < first + count && r < 12; ++r) {
     uint8_t* line = &t.pattern[r * 6];
-    for (int j = 0; j < 6; ++j) line[j] |= pair[(mask >> (14 - 2 * j)) & 3];
+    uint32_t a, b = 0;
+    std::memcpy(&a, line, 4);
+    std::memcpy(&b, line + 4, 2);
+    a |= front;
+    b |= back;
+    std::memcpy(line, &a, 4);
+    std::memcpy(line + 4, &b, 2);
   }
   if (++t.row_index == t.rows) t.done_planes |= selected_planes(t);
 }
