@@ -348,9 +348,12 @@ bool take_attribute(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int x
     put_plain_cell(here, character);
     r.last_byte = held;
     r.last_shift = r.last_diacritic = 0;
-  } else if (field) {
+  } else {
+    const bool mosaic = s.serial_mosaic;
     if (byte <= 0x87) s.serial_mosaic = false;
-    mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
+    if (field) mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
+    // Neither the set nor the run's table changed: no lookup.
+    if (s.serial_mosaic == mosaic) return true;
   }
   if (byte == 0x9F) s.serial_mosaic = false;
   r.characters = run_table(d);
