@@ -182,9 +182,10 @@ void state_unit_separator(Decoder& d, uint8_t byte);
 void state_us_wait(Decoder& d, uint8_t byte);
 void state_vt100_ground(Decoder& d, uint8_t byte);
 
-// Decodes the leading bytes that are plain page text in the ground state and returns
-// how many; the first byte it cannot take goes to decode_byte. Text changes neither the
-// SUB counter nor the requested mode, so the pump checks those only around runs.
+// Decodes the leading bytes that a text run takes in the ground state (page text, and
+// the shifts, repeats and serial attributes between it) and returns how many; the first
+// byte it cannot take goes to decode_byte. None of them changes the SUB counter or the
+// requested mode, so the pump checks those only around runs.
 size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count);
 inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
   // A run starts at text or at a serial attribute (C1 but CSI). Most bytes that end a
