@@ -233,7 +233,7 @@ void draw_pending(Decoder& d, int first_row, int last_row) {
         const int start = std::countr_zero(b);
         const int length = std::countr_one(b >> start);
         d.renderer->render_cells(64 * w + start, row, line + 64 * w + start, length);
-        b = start + length >= 64 ? 0 : b & ~(((uint64_t{1} << length) - 1) << start);
+        b &= b + (b & -b);  // the run drawn: its bits cleared
       }
       if (changed == 0) continue;
       const int first = 64 * w + std::countr_zero(changed);

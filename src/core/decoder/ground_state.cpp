@@ -197,6 +197,11 @@ bool field_attribute(const DecoderState& s, uint8_t byte, const PageCell& here, 
   }
 }
 
+// The foreground that a mosaic colour (0x90-0x97) sets.
+inline uint8_t mosaic_foreground(const DecoderState& s, uint8_t byte) {
+  return static_cast<uint8_t>(s.colour_offset + (byte - 0x90));
+}
+
 void serial_c1(Decoder& d, uint8_t byte) {
   DecoderState& s = d.st;
   const PageCell& here = d.page.cell(s.column, s.row);
@@ -209,7 +214,7 @@ void serial_c1(Decoder& d, uint8_t byte) {
   } else if (byte >= 0x90 && byte <= 0x97) {
     s.held_byte = here.code;
     s.serial_mosaic = true;
-    serial_run(d, &PageCell::fg, 0xFF, static_cast<uint8_t>(s.colour_offset + (byte - 0x90)));
+    serial_run(d, &PageCell::fg, 0xFF, mosaic_foreground(s, byte));
   } else {
     switch (byte) {
       case 0x9E:  // hold mosaic
@@ -341,8 +346,7 @@ bool take_attribute(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int x
     s.held_byte = held;
     s.serial_mosaic = true;
     if (mosaic_colour)
-      mark_field_run(d.page, slot, x, &line[0].fg, 0xFF,
-                     static_cast<uint8_t>(s.colour_offset + (byte - 0x90)));
+      mark_field_run(d.page, slot, x, &line[0].fg, 0xFF, mosaic_foreground(s, byte));
     else if (field)
       mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
     put_plain_cell(here, character);

@@ -176,10 +176,6 @@ inline uint64_t character_bits(CellCharacter bytes) {
 // where a string instruction or a call to memcpy costs more than the copy itself.
 #if defined(__SSE2__)
 inline void copy_cells(PageCell* to, const PageCell* from, size_t count) {
-  auto copy = [&](size_t i) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-  };
   size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
@@ -191,7 +187,9 @@ inline void copy_cells(PageCell* to, const PageCell* from, size_t count) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 2), c);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 3), e);
   }
-  for (; i < count; ++i) copy(i);
+  for (; i < count; ++i)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
 }
 inline void fill_cells(PageCell* to, const PageCell& value, size_t count) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&value));

@@ -46,24 +46,14 @@ void commit_batch(Decoder& d);
 // (state_ground), and wherever the decoder settles.
 // While it waits, a cell shows what it was last committed with, which is what the rules
 // of its neighbours must see; a size run's request to show the size is kept aside.
-// Before a run's first commit: true when its cells go into the batch (batch_cell),
+// Before a run's first commit: true when its cells go into the batch (batch_cells),
 // false when each is committed at once (commit_sized_cell). Either way the rows are
 // settled as the run's first commit would settle them.
 bool begin_sized_run(Decoder& d, const SizedRow& r, int column);
-// Cell `column`, changed by the run, waits in the batch; `show_size`: a size run asks to
-// show its size. The slot's size marks are set at once from the requested size, so that
-// the row below never takes the shortcut meanwhile.
-inline void batch_cell(Decoder& d, const SizedRow& r, int column, bool show_size) {
-  Page& p = d.page;
-  const uint64_t bit = uint64_t{1} << (column & 63);
-  p.batch[column >> 6] |= bit;
-  if (show_size) p.batch_show_size[column >> 6] |= bit;
-  const uint8_t size = r.line[column].size;
-  if (size != 0) p.slot_has_size[r.slot] = true;
-  if (size & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
-}
-// Cells first .. end - 1, changed by one run, wait in the batch (see batch_cell); `sizes`:
-// the requested sizes of those cells, or-ed together.
+// Cells first .. end - 1, changed by one run, wait in the batch; `show_size`: a size run
+// asks to show its size; `sizes`: the requested sizes of those cells, or-ed together.
+// The slot's size marks are set at once from the requested sizes, so that the row below
+// never takes the shortcut meanwhile.
 inline void batch_cells(Decoder& d, const SizedRow& r, int first, int end, bool show_size,
                         uint8_t sizes) {
   Page& p = d.page;
@@ -71,6 +61,9 @@ inline void batch_cells(Decoder& d, const SizedRow& r, int first, int end, bool 
   if (show_size) Page::add_columns(p.batch_show_size, first, end);
   if (sizes != 0) p.slot_has_size[r.slot] = true;
   if (sizes & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
+}
+inline void batch_cell(Decoder& d, const SizedRow& r, int column, bool show_size) {
+  batch_cells(d, r, column, column + 1, show_size, r.line[column].size);
 }
 inline void commit_cell(Decoder& d, int column, int row, bool defer);
 void commit_row(Decoder& d, int row, bool defer);
