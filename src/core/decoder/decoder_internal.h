@@ -17,6 +17,17 @@ void put_graphic(Decoder& d, uint8_t byte, bool defer);
 void clear_to_end_of_line(Decoder& d, int column, int row);
 void fill_attribute_position(Decoder& d);
 
+// Locking shifts invoke G0 to G3 into GL (LS0 to LS3) or G1 to G3 into GR (LS1R to
+// LS3R); every one of them ends serial mosaic mode.
+inline void invoke_left(DecoderState& s, uint8_t set) {
+  s.serial_mosaic = false;
+  s.gl = set;
+}
+inline void invoke_right(DecoderState& s, uint8_t set) {
+  s.serial_mosaic = false;
+  s.gr = set;
+}
+
 // The serial run rule: from the cursor rightwards, the cells whose (field & mask)
 // equals that of the cell at the cursor take value; then the attribute position is
 // filled.

@@ -243,11 +243,11 @@ void state_escape(Decoder& d, uint8_t byte) {
       d.csi = CsiParameters{};
       d.state = state_vt100_csi;
       break;
-    case 0x6E: s.serial_mosaic = false, s.gl = 2; break;  // LS2
-    case 0x6F: s.serial_mosaic = false, s.gl = 3; break;  // LS3
-    case 0x7C: s.serial_mosaic = false, s.gr = 3; break;  // LS3R
-    case 0x7D: s.serial_mosaic = false, s.gr = 2; break;  // LS2R
-    case 0x7E: s.serial_mosaic = false, s.gr = 1; break;  // LS1R
+    case 0x6E: invoke_left(s, 2); break;   // LS2
+    case 0x6F: invoke_left(s, 3); break;   // LS3
+    case 0x7C: invoke_right(s, 3); break;  // LS3R
+    case 0x7D: invoke_right(s, 2); break;  // LS2R
+    case 0x7E: invoke_right(s, 1); break;  // LS1R
     default: break;
   }
 }

@@ -63,15 +63,9 @@ void ground_c0(Decoder& d, uint8_t byte) {
       d.text_capture.fill = 0;
       s.column = 0;
       break;
-    case 0x0E:  // LS1
-      s.serial_mosaic = false;
-      s.gl = 1;
-      break;
-    case 0x0F:  // LS0
-      s.serial_mosaic = false;
-      s.gl = 0;
-      break;
-    case 0x11:  // CON
+    case 0x0E: invoke_left(s, 1); break;  // LS1
+    case 0x0F: invoke_left(s, 0); break;  // LS0
+    case 0x11:                            // CON
       s.cursor_visible = true;
       show_cursor(d, true);
       break;
@@ -172,15 +166,16 @@ void mark_field_run(Page& p, uint8_t slot, int column, uint8_t* base, uint8_t ma
 }
 
 // A serial attribute that sets one field and changes no size: the field, the bits it
-// sets and their value. Such attributes also go on inside a text run. False for the
-// sizes, the mosaic colours, hold and release, which do more.
+// sets and their value (a mosaic colour also takes the held mosaic, see
+// takes_held_mosaic). Such attributes also go on inside a text run. False for the sizes,
+// hold and release, which set no field.
 struct FieldRun {
   uint8_t PageCell::*field;
   uint8_t mask, value;
 };
 bool field_attribute(const DecoderState& s, uint8_t byte, const PageCell& here, FieldRun& run) {
-  if (byte <= 0x87) {
-    run = {&PageCell::fg, 0xFF, static_cast<uint8_t>(s.colour_offset + (byte - 0x80))};
+  if (byte <= 0x87 || (byte >= 0x90 && byte <= 0x97)) {  // alphanumeric and mosaic colours
+    run = {&PageCell::fg, 0xFF, static_cast<uint8_t>(s.colour_offset + (byte & 7))};
     return true;
   }
   switch (byte) {
@@ -197,37 +192,30 @@ bool field_attribute(const DecoderState& s, uint8_t byte, const PageCell& here, 
   }
 }
 
-// The foreground that a mosaic colour (0x90-0x97) sets.
-inline uint8_t mosaic_foreground(const DecoderState& s, uint8_t byte) {
-  return static_cast<uint8_t>(s.colour_offset + (byte - 0x90));
+// The mosaic colours and hold mosaic take the byte of the cell at the cursor as the held
+// mosaic and turn serial mosaic mode on, before their run.
+inline bool takes_held_mosaic(uint8_t byte) {
+  return (byte >= 0x90 && byte <= 0x97) || byte == 0x9E;
 }
 
 void serial_c1(Decoder& d, uint8_t byte) {
   DecoderState& s = d.st;
   const PageCell& here = d.page.cell(s.column, s.row);
+  if (takes_held_mosaic(byte)) {
+    s.held_byte = here.code;
+    s.serial_mosaic = true;
+  }
   FieldRun run;
   if (field_attribute(s, byte, here, run)) {
     if (byte <= 0x87) s.serial_mosaic = false;
     serial_run(d, run.field, run.mask, run.value);
   } else if (byte >= 0x8C && byte <= 0x8F) {
     serial_run(d, &PageCell::size, 0xFF, byte - 0x8C);
-  } else if (byte >= 0x90 && byte <= 0x97) {
-    s.held_byte = here.code;
-    s.serial_mosaic = true;
-    serial_run(d, &PageCell::fg, 0xFF, mosaic_foreground(s, byte));
-  } else {
-    switch (byte) {
-      case 0x9E:  // hold mosaic
-        s.held_byte = here.code;
-        s.serial_mosaic = true;
-        fill_attribute_position(d);
-        break;
-      case 0x9F:  // release mosaic
-        fill_attribute_position(d);
-        s.serial_mosaic = false;
-        break;
-      default: break;
-    }
+  } else if (byte == 0x9E) {  // hold mosaic
+    fill_attribute_position(d);
+  } else if (byte == 0x9F) {  // release mosaic
+    fill_attribute_position(d);
+    s.serial_mosaic = false;
   }
 }
 
@@ -332,35 +320,35 @@ bool take_attribute(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int x
   PageCell& here = line[x];
   FieldRun run;
   const bool field = field_attribute(s, byte, here, run);
-  const bool mosaic_colour = byte >= 0x90 && byte <= 0x97;
-  const bool hold = mosaic_colour || byte == 0x9E;
+  const bool hold = takes_held_mosaic(byte);
   if (!field && !hold && byte != 0x9F) return false;
-  const bool mosaic_before = s.serial_mosaic && byte > 0x87;
-  if (hold || mosaic_before) {
-    const uint8_t held = hold ? here.code : s.held_byte;
-    const CellCharacter character = text_table(d, kSetSerialMosaic, kSetSerialMosaic)[held];
+  // The position shows the held mosaic where serial mosaic mode is on when it is filled:
+  // decided before anything changes.
+  const bool shows_held = hold || (s.serial_mosaic && byte > 0x87);
+  const uint8_t held = hold ? here.code : s.held_byte;
+  CellCharacter character = 0;
+  if (shows_held) {
+    character = text_table(d, kSetSerialMosaic, kSetSerialMosaic)[held];
     if ((r.shift | r.pending) != 0 || character == 0 || plain_character_blocked(cell_words(here))) {
       r.characters = run_table(d);  // the lookup may have taken the run's table
       return false;
     }
+  }
+  const bool mosaic = s.serial_mosaic;
+  if (hold) {
     s.held_byte = held;
     s.serial_mosaic = true;
-    if (mosaic_colour)
-      mark_field_run(d.page, slot, x, &line[0].fg, 0xFF, mosaic_foreground(s, byte));
-    else if (field)
-      mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
+  }
+  if (byte <= 0x87) s.serial_mosaic = false;
+  if (field) mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
+  if (shows_held) {
     put_plain_cell(here, character);
     r.last_byte = held;
     r.last_shift = r.last_diacritic = 0;
-  } else {
-    const bool mosaic = s.serial_mosaic;
-    if (byte <= 0x87) s.serial_mosaic = false;
-    if (field) mark_field_run(d.page, slot, x, &(line[0].*run.field), run.mask, run.value);
-    // Neither the set nor the run's table changed: no lookup.
-    if (s.serial_mosaic == mosaic) return true;
   }
   if (byte == 0x9F) s.serial_mosaic = false;
-  r.characters = run_table(d);
+  // Without a lookup and with the set as it was, the run's table still holds.
+  if (shows_held || s.serial_mosaic != mosaic) r.characters = run_table(d);
   return true;
 }
 
@@ -379,8 +367,7 @@ size_t take_control(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int& 
     case 0x1D: r.shift = 3; break;  // SS3
     case 0x0E:                      // LS1
     case 0x0F:                      // LS0
-      d.st.serial_mosaic = false;
-      d.st.gl = byte == 0x0E ? 1 : 0;
+      invoke_left(d.st, byte == 0x0E ? 1 : 0);
       r.characters = run_table(d);
       break;
     case 0x12:  // RPT
@@ -462,9 +449,7 @@ size_t put_plain_characters(Decoder& d, const uint8_t* from, size_t count, int& 
         const CellCharacter character = characters[bytes[i * Step]];
         if (character == 0) break;
         // commit_cell's shortcut; drawn with the run.
-        uint64_t second;
-        std::memcpy(&second, reinterpret_cast<const char*>(cells + i) + 8, 8);
-        if (plain_character_blocked(second)) break;
+        if (plain_character_blocked(cell_words(cells[i]))) break;
         put_plain_cell(cells[i], character);
       }
       if (i > 0) {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "decoder/page_ops.h"
 

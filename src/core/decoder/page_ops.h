@@ -133,11 +133,8 @@ static_assert(offsetof(PageCell, shown_size) >= 8 && offsetof(PageCell, flags) >
 // ever shown through commit_cell_with_sizes, which marks the slot, and only clearing
 // takes the mark away, with the cells and drawn copies. The drawn copy need not be
 // looked at.
-inline bool plain_character_blocked(uint64_t second_word) {
-  return (second_word & kPlainBlockers) != 0;
-}
 inline bool plain_character_blocked(const CellWords& w) {
-  return plain_character_blocked(w.hi);
+  return (w.hi & kPlainBlockers) != 0;
 }
 
 // Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
