@@ -140,10 +140,10 @@ TEST(Csi, ScrollAreaAcceptance) {
   };
   const Case cases[] = {
       {"2;22", 1, 21}, {"1;24", 99, 99}, {"1;23", 0, 22}, {"5;5", 4, 4},
-      {"6;5", 99, 99}, {"0;5", 99, 99},  {"3", 0, 23},    {"1;2;3", 0, 23},
+      {"6;5", 99, 99}, {"0;5", 99, 99},  {"3", 3, 8},     {"1;2;3", 3, 8},
   };
-  for (const Case& c : cases) {  // a reset leaves the area at rows 0-23
-    DecodedPage p = decode(CSI + c.parameters + "U");
+  for (const Case& c : cases) {  // without two values the area of rows 4-9 stays
+    DecodedPage p = decode(CSI + "4;9U" + CSI + c.parameters + "U");
     EXPECT_EQ(p.d().st.scroll_top, c.top) << c.parameters;
     EXPECT_EQ(p.d().st.scroll_bottom, c.bottom) << c.parameters;
   }

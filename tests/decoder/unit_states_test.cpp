@@ -72,11 +72,11 @@ TEST(Reset, WithClearingEmptiesThePageAndKeepsTheColours) {
 }
 
 TEST(Reset, WithoutClearingKeepsThePage) {
-  DecodedPage p = decode("text" + ESC + ")@" + ESC + "\"A" + US + "/C");
+  DecodedPage p = decode(CSI + "2;5U" + "text" + ESC + ")@" + ESC + "\"A" + US + "/C");
   EXPECT_EQ(row_text(p.d(), 0), "text");
   EXPECT_FALSE(p.d().st.parallel);
   EXPECT_EQ(p.d().st.g[1], kSetMosaic);
-  EXPECT_EQ(p.d().st.scroll_bottom, 23);
+  EXPECT_EQ(p.d().st.scroll_bottom, 4);
 }
 
 TEST(Reset, ServiceBreakWritesOnARowAndReturnsToTheStateBefore) {

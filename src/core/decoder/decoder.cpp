@@ -31,8 +31,12 @@ void decoder_reset(Decoder& d) {
   d.state = state_ground;
   d.block_hook = block_hook_forward;
   static_cast<CursorAttributes&>(d.st) = CursorAttributes{};
-  d.st.scroll_top = 0;
-  d.st.scroll_bottom = 23;
+  // Pages have no scroll area until they define one: centres write their footer into
+  // the last cell of the last row, and that must not scroll the page. VT100 hosts
+  // scroll the whole screen.
+  const bool vt100 = d.terminal_mode == TerminalMode::Vt100;
+  d.st.scroll_top = vt100 ? 0 : kNoScrollArea;
+  d.st.scroll_bottom = vt100 ? 23 : kNoScrollArea;
   d.st.repeat_count = 0;
   d.st.last_byte = d.st.last_single_shift = d.st.last_diacritic = 0;
   d.text_capture = TextCapture{};

@@ -1,0 +1,44 @@
+// Streams from real pages (tests/data/cept, see its README): the footer in the last cell,
+// row backgrounds that scroll with their rows, backgrounds after the colour table
+// changed, DRCS row repeats, serial double width, bad colour definitions, and the text
+// runs against the state routines alone.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "decoder/page_ops.h"
+#include "support/cept_bytes.h"
+#include "support/decoder_harness.h"
+
+using namespace zeti;
+using namespace zeti_test;
+using namespace zeti_test::cept;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(ZETI_SOURCE_DIR) + "/tests/data/cept/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RealPages, TheFooterInTheLastCellLeavesThePageInPlace) {
+  DecodedPage p = decode(fixture("footer-last-cell.cept"));
+  EXPECT_EQ(row_text(p.d(), 0), "TOP ROW");
+  EXPECT_EQ(row_text(p.d(), 23), std::string(38, ' ') + "0a");
+  EXPECT_EQ(p.d().st.scroll_top, kNoScrollArea);
+  // The cursor wrapped to the top instead, and text past the last cell goes there.
+  EXPECT_EQ(p.d().st.row, 0);
+  EXPECT_EQ(p.d().st.column, 0);
+  p.feed("12");
+  EXPECT_EQ(row_text(p.d(), 0), "12P ROW");
+  EXPECT_EQ(row_text(p.d(), 23), std::string(38, ' ') + "0a");
+  // A VT100 host scrolls the whole screen.
+  set_terminal_mode(p.d(), TerminalMode::Vt100);
+  decoder_reset(p.d());
+  EXPECT_EQ(p.d().st.scroll_top, 0);
+  EXPECT_EQ(p.d().st.scroll_bottom, 23);
+}
+
+}  // namespace
