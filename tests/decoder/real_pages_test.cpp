@@ -41,4 +41,20 @@ TEST(RealPages, TheFooterInTheLastCellLeavesThePageInPlace) {
   EXPECT_EQ(p.d().st.scroll_bottom, 23);
 }
 
+TEST(RealPages, DrcsRowRepeatsAfterAFullRowRepeatThatRow) {
+  DecodedPage p = decode(fixture("drcs-repeat-full-row.cept"));
+  const DrcsSlot& s = p.d().drcs_memory[1];
+  ASSERT_EQ(s.rows, 10);
+  // 12 x 10 starts at pattern row 1: the row of pixels 6 and 12, three full rows, empty.
+  const uint8_t given[6] = {0, 0, 0x01, 0, 0, 0x01};
+  for (int r = 0; r < 12; ++r) {
+    for (int k = 0; k < 6; ++k) {
+      const uint8_t want = r == 1 ? given[k] : r >= 2 && r <= 4 ? 0x11 : 0;
+      EXPECT_EQ(s.pattern[r * 6 + k], want) << "row " << r << " byte " << k;
+    }
+  }
+  EXPECT_EQ(p.cell(0, 0).char_set, kSetDrcs);
+  EXPECT_EQ(p.cell(0, 0).glyph, kFirstDrcsGlyph + 1);
+}
+
 }  // namespace

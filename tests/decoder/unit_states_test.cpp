@@ -157,10 +157,12 @@ TEST(Drcs, TwelveByTwelveTwoColoursRowByRow) {
   EXPECT_EQ(s.width, 12);
   EXPECT_EQ(s.colours, 2);
   for (int x = 0; x < 12; ++x) EXPECT_EQ(pixel(s, 0, x), x < 6 ? 1 : 0) << x;
-  for (int y = 1; y < 12; ++y) EXPECT_EQ(pixel(s, y, 11), y == 1 ? 1 : 0) << y;
-  // 0x2E repeats the last pattern-byte row, which was row 0.
-  EXPECT_EQ(pixel(s, 11, 0), 1);
-  EXPECT_EQ(pixel(s, 11, 6), 0);
+  // 0x2E repeats the last row, the full one.
+  for (int y = 1; y < 12; ++y) EXPECT_EQ(pixel(s, y, 11), 1) << y;
+  // After an empty row a repeat repeats the empty row.
+  DecodedPage empty = decode(drcs_header('F', 'A') + US + "#!" + "\x7f\x40" + "," + "." + US);
+  const DrcsSlot& e = slot(empty, 0x21);
+  for (int y = 1; y < 12; ++y) EXPECT_EQ(pixel(e, y, 0), 0) << y;
 }
 
 TEST(Drcs, SixByFiveIsDoubledIntoTenPatternRowsFromRowOne) {
@@ -272,7 +274,8 @@ TEST(Drcs, EveryFormatPlacesItsFirstRow) {
     EXPECT_EQ(s.rows, c.rows) << c.format;
     EXPECT_EQ(s.width, c.width) << c.format;
     for (int y = 0; y < 12; ++y) {
-      const bool lit = y >= c.first_pattern_row && y < c.first_pattern_row + c.pattern_rows_of_first_row;
+      const bool lit =
+          y >= c.first_pattern_row && y < c.first_pattern_row + c.pattern_rows_of_first_row;
       EXPECT_EQ(pixel(s, y, 11), lit ? 1 : 0) << c.format << " row " << y;
     }
   }

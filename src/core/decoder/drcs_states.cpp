@@ -113,10 +113,10 @@ void pattern_byte(Decoder& d, uint8_t byte) {
     write_rows_to_end(t, 0);
   } else if (byte <= 0x2B) {
     for (int i = 0; i < byte - 0x20; ++i) write_row(t, t.last_row_mask);
-  } else if (byte == 0x2C) {
-    write_row(t, 0);
-  } else if (byte == 0x2D) {
-    write_row(t, kFullRow);
+  } else if (byte == 0x2C || byte == 0x2D) {
+    // An empty or full row is the last row for the repeats that follow.
+    t.last_row_mask = byte == 0x2C ? 0 : kFullRow;
+    write_row(t, t.last_row_mask);
   } else if (byte == 0x2E) {
     write_rows_to_end(t, t.last_row_mask);
   } else if (byte == 0x2F) {
