@@ -57,4 +57,10 @@ TEST(RealPages, DrcsRowRepeatsAfterAFullRowRepeatThatRow) {
   EXPECT_EQ(p.cell(0, 0).glyph, kFirstDrcsGlyph + 1);
 }
 
+TEST(RealPages, AColourDefinitionOutOfRangeLeavesTheNextUnit) {
+  DecodedPage p = decode(fixture("colour-number-out-of-range.cept"));
+  EXPECT_EQ(p.cell(4, 4).code, 'X');
+  EXPECT_EQ(p.d().page.colours, colour_table_reset_value());
+}
+
 }  // namespace

@@ -66,8 +66,8 @@ void state_colour_number(Decoder& d, uint8_t byte) {
     c.remaining = static_cast<uint8_t>(32 - c.number);
     d.state = state_colour_values;
   } else {
+    // Dropped; the byte may be the US that starts the next unit.
     d.state = state_us_wait;
-    return;
   }
   d.state(d, byte);
 }
