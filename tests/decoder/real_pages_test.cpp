@@ -23,6 +23,11 @@ std::string fixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The colour a row's band shows (its background, through the display palette).
+Rgb row_colour(const Decoder& d, int row) {
+  return d.page.palette[kPaletteRowBackground + d.page.slot[row]];
+}
+
 TEST(RealPages, TheFooterInTheLastCellLeavesThePageInPlace) {
   DecodedPage p = decode(fixture("footer-last-cell.cept"));
   EXPECT_EQ(row_text(p.d(), 0), "TOP ROW");
@@ -61,6 +66,21 @@ TEST(RealPages, AColourDefinitionOutOfRangeLeavesTheNextUnit) {
   DecodedPage p = decode(fixture("colour-number-out-of-range.cept"));
   EXPECT_EQ(p.cell(4, 4).code, 'X');
   EXPECT_EQ(p.d().page.colours, colour_table_reset_value());
+}
+
+TEST(RealPages, BackgroundsShowTheCurrentColourOfTheirIndex) {
+  DecodedPage p = decode(fixture("background-after-redefinition.cept"));
+  const Page& page = p.d().page;
+  const Rgb navy{0, 0, 17}, blue{0, 0, 68};
+  ASSERT_EQ(page.colours[17], navy);
+  ASSERT_EQ(page.colours[18], blue);
+  EXPECT_EQ(page.screen_background.index, 17);
+  EXPECT_EQ(page.palette[kPaletteScreenBackground], navy);
+  for (int row = 0; row < 24; ++row) {
+    const bool own = row >= 1 && row <= 3;
+    EXPECT_EQ(page.row_background[page.slot[row]].index, own ? 18 : 17) << row;
+    EXPECT_EQ(row_colour(p.d(), row), own ? blue : navy) << row;
+  }
 }
 
 }  // namespace

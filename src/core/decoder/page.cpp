@@ -40,6 +40,10 @@ Page::Page() {
 }
 
 uint32_t rebuild_palette(Page& page) {
+  // A background shows the colour its index has now: pages redefine their colours after
+  // setting the backgrounds, and set the same background again after redefining.
+  for (Background& b : page.row_background) b.rgb = page.colours[b.index & 31];
+  page.screen_background.rgb = page.colours[page.screen_background.index & 31];
   DisplayPalette next;
   for (int i = 0; i < 32; ++i) next[i] = page.colours[i];
   for (int i = 0; i < kRowSlots; ++i) next[kPaletteRowBackground + i] = page.row_background[i].rgb;

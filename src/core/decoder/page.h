@@ -53,6 +53,8 @@ using DisplayPalette = std::array<Rgb, kPaletteSize>;
 // redraw_by_colours: bit 8 stands for a changed row or screen background.
 constexpr uint32_t kBackgroundChanged = 1u << 8;
 
+// A background's colour index and the colour it shows (rebuild_palette keeps the copy
+// equal to the colour table's entry).
 struct Background {
   uint8_t index = 8;
   Rgb rgb{0, 0, 0};
