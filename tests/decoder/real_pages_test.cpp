@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "decoder/page_ops.h"
+#include "display/page_image.h"
 #include "support/cept_bytes.h"
 #include "support/decoder_harness.h"
 
@@ -81,6 +82,65 @@ TEST(RealPages, BackgroundsShowTheCurrentColourOfTheirIndex) {
     EXPECT_EQ(page.row_background[page.slot[row]].index, own ? 18 : 17) << row;
     EXPECT_EQ(row_colour(p.d(), row), own ? blue : navy) << row;
   }
+}
+
+// The colour the composed window image shows beside the page in each row: the row
+// backgrounds through the slots (the recording renderer draws no pixels, so the page
+// area shows them too).
+std::vector<Rgb> band_colours(Decoder& d) {
+  d.page.cell_height = 10;
+  DisplayGeometry g;
+  g.client_width = 500;
+  g.client_height = 240;
+  g.left = 10;
+  g.page_width = 480;
+  g.page_height = 240;
+  RgbImage image;
+  compose_page_image(d, g, image);
+  std::vector<Rgb> colours;
+  for (int row = 0; row < 24; ++row) {
+    const uint8_t* px = image.rgb.data() + (static_cast<size_t>(row) * 10 + 5) * image.width * 3;
+    colours.push_back({px[0], px[1], px[2]});
+  }
+  return colours;
+}
+
+TEST(RealPages, RowBackgroundsScrollWithTheirRows) {
+  // Rows 3 to 6 (indices 2 to 5) scroll; rows 2, 3 and 4 have their own backgrounds.
+  DecodedPage p = decode(CSI + "3;6U" + at(0, 1) + "above" + at(0, 2) + ESC + "#!Q" + "red" +
+                         at(0, 3) + ESC + "#!R" + "green" + at(0, 4) + ESC + "#!T" + "blue" +
+                         at(0, 5) + "none" + at(0, 6) + "below");
+  const Rgb red{0xF0, 0, 0}, green{0, 0xF0, 0}, blue{0, 0, 0xF0}, black{0, 0, 0};
+  p.renderer->clear();
+  p.feed(at(0, 5) + APD);  // scrolls up
+  struct Row {
+    int row;
+    const char* text;
+    Rgb colour;
+  };
+  // The row that left comes in at the bottom, cleared, with its background.
+  for (const Row& r : {Row{1, "above", black}, Row{2, "green", green}, Row{3, "blue", blue},
+                       Row{4, "none", black}, Row{5, "", red}, Row{6, "below", black}}) {
+    EXPECT_EQ(row_text(p.d(), r.row), r.text) << r.row;
+    EXPECT_EQ(band_colours(p.d())[r.row], r.colour) << r.row;
+  }
+  // The bands beside the page changed.
+  for (int row = 2; row <= 5; ++row) {
+    const std::string band = "band " + std::to_string(row);
+    EXPECT_NE(std::find(p.renderer->events.begin(), p.renderer->events.end(), band),
+              p.renderer->events.end())
+        << band;
+  }
+  p.feed(CSI + "1`" + CSI + "1`");  // scrolls down twice
+  for (const Row& r : {Row{1, "above", black}, Row{2, "", black}, Row{3, "", red},
+                       Row{4, "green", green}, Row{5, "blue", blue}, Row{6, "below", black}}) {
+    EXPECT_EQ(row_text(p.d(), r.row), r.text) << r.row;
+    EXPECT_EQ(band_colours(p.d())[r.row], r.colour) << r.row;
+  }
+  // A background set now goes to the row where it is set.
+  p.feed(at(0, 4) + ESC + "#!U");
+  EXPECT_EQ(band_colours(p.d())[4], (Rgb{0xF0, 0, 0xF0}));
+  EXPECT_EQ(band_colours(p.d())[5], blue);
 }
 
 }  // namespace

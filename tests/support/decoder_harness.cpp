@@ -38,7 +38,7 @@ std::string model_snapshot(const zeti::Decoder& d) {
     append_raw(s, d.page.cells[d.page.slot[y]]);
     append_raw(s, d.page.drawn[d.page.slot[y]]);
   }
-  for (const auto& b : d.page.row_background) append_raw(s, b);
+  for (int y = 0; y < zeti::kRowSlots; ++y) append_raw(s, d.page.row_background_of(y));
   append_raw(s, d.page.screen_background);
   append_raw(s, d.page.format);
   append_raw(s, d.page.colours);

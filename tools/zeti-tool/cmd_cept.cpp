@@ -65,7 +65,7 @@ std::string page_json(const Decoder& d) {
   o += "  \"screen_background\": " + std::to_string(p.screen_background.index) + ",\n";
   o += "  \"row_backgrounds\": [";
   for (int y = 0; y <= f.last_row; ++y)
-    o += (y ? "," : "") + std::to_string(p.row_background[y].index);
+    o += (y ? "," : "") + std::to_string(p.row_background_of(y).index);
   o += "],\n  \"colour_table\": [";
   for (int i = 0; i < 32; ++i) {
     if (i) o += ",";

@@ -70,6 +70,17 @@ void redraw_uncovered_row(Decoder& d, int row) {
   commit_row(d, row, d.options.optimize);
 }
 
+// The rows' backgrounds moved with them: where they differ, the bands beside the page
+// change too.
+void mark_moved_backgrounds(Decoder& d, int top, int bottom) {
+  const Page& p = d.page;
+  for (int y = top + 1; y <= bottom; ++y) {
+    if (p.row_background_of(y).index == p.row_background_of(top).index) continue;
+    for (int row = top; row <= bottom; ++row) d.renderer->mark_row_band_dirty(row);
+    return;
+  }
+}
+
 bool scroll_area_valid(const Decoder& d) {
   const DecoderState& s = d.st;
   return s.scroll_top != kNoScrollArea && s.scroll_bottom != kNoScrollArea &&
@@ -89,6 +100,7 @@ void scroll_up(Decoder& d) {
   }
   if (double_height_left) redraw_uncovered_row(d, top);
   d.renderer->mark_cells_dirty(0, top, d.page.format.last_column + 1, bottom - top + 1);
+  mark_moved_backgrounds(d, top, bottom);
   clear_to_end_of_line(d, 0, bottom);
   flush_unless_optimising(d);
 }
@@ -104,6 +116,7 @@ void scroll_down(Decoder& d) {
   }
   if (double_height_moved) commit_row(d, bottom, d.options.optimize);
   d.renderer->mark_cells_dirty(0, top, d.page.format.last_column + 1, bottom - top + 1);
+  mark_moved_backgrounds(d, top, bottom);
   clear_to_end_of_line(d, 0, top);
   flush_unless_optimising(d);
 }

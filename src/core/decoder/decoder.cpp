@@ -71,15 +71,15 @@ void set_screen_background(Decoder& d, uint8_t colour) {
   const Rgb rgb = p.colours[colour & 31];
   if (p.screen_background.index != colour) p.screen_background = {colour, rgb};
   for (int y = 0; y <= p.format.last_row; ++y) {
-    if (p.row_background[y].index != colour) p.row_background[y] = {colour, rgb};
+    if (p.row_background_of(y).index != colour) p.row_background_of(y) = {colour, rgb};
   }
   palette_changed(d);
 }
 
 void set_row_background(Decoder& d, int row, uint8_t colour) {
   Page& p = d.page;
-  if (p.row_background[row].index == colour) return;
-  p.row_background[row] = {colour, p.colours[colour & 31]};
+  if (p.row_background_of(row).index == colour) return;
+  p.row_background_of(row) = {colour, p.colours[colour & 31]};
   const uint32_t mask = rebuild_palette(p);
   if (mask & kBackgroundChanged) {
     d.renderer->mark_row_band_dirty(row);

@@ -2,8 +2,7 @@
 // row and screen backgrounds, the screen format and the colour tables.
 //
 // Rows are reached through a slot map so that scrolling rotates rows without copying:
-// a row's cells, its drawn copy and its pixel row move together. Backgrounds belong to
-// the row position, not to the slot.
+// a row's cells, its drawn copy, its pixel row and its background move together.
 #pragma once
 
 #include <algorithm>
@@ -89,7 +88,7 @@ struct Page {
   // begin_sized_run.
   int batch_row = -1;
   std::array<uint64_t, 2> batch{}, batch_show_size{};
-  std::array<Background, kRowSlots> row_background;
+  std::array<Background, kRowSlots> row_background;  // per slot
   Background screen_background;
   ScreenFormat format;
   ColourTable colours = colour_table_reset_value();
@@ -100,6 +99,8 @@ struct Page {
   PageCell& cell(int column, int row) { return cells[slot[row]][column]; }
   const PageCell& cell(int column, int row) const { return cells[slot[row]][column]; }
   PageCell& drawn_cell(int column, int row) { return drawn[slot[row]][column]; }
+  Background& row_background_of(int row) { return row_background[slot[row]]; }
+  const Background& row_background_of(int row) const { return row_background[slot[row]]; }
   // A cell of `row` is drawn at `shown_size`: a double height paints the row below too.
   void mark_used(int row, uint8_t shown_size) {
     slot_used[slot[row]] = true;

@@ -40,8 +40,9 @@ void compose_page_image(const Decoder& d, const DisplayGeometry& g, RgbImage& ou
       continue;
     }
     const int row = py / h;
-    const uint8_t index = p.row_background[row].index;
-    const Rgb& row_colour = pal[kPaletteRowBackground + row];
+    // The row's background moves with its slot when the row scrolls.
+    const uint8_t index = p.row_background_of(row).index;
+    const Rgb& row_colour = pal[kPaletteRowBackground + p.slot[row]];
     const Rgb band = plain || index == 8 ? pal[0] : row_colour;
     // Without attributes the page is white on black throughout, also where no cell
     // was drawn since the rows were cleared.
