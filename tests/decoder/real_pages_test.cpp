@@ -143,4 +143,28 @@ TEST(RealPages, RowBackgroundsScrollWithTheirRows) {
   EXPECT_EQ(band_colours(p.d())[5], blue);
 }
 
+TEST(RealPages, SerialDoubleWidthShowsItsText) {
+  DecodedPage serial = decode(fixture("serial-double-width.cept"));
+  DecodedPage parallel = decode(CS + ESC + "\"A" + c1(0x8E) + "AB");
+  // The attribute's own cell is a double-width blank; the letters follow it.
+  struct Case {
+    DecodedPage& page;
+    int a, b;
+  };
+  for (const Case& c : {Case{serial, 2, 4}, Case{parallel, 0, 2}}) {
+    for (auto [column, code] : {std::pair{c.a, 'A'}, std::pair{c.b, 'B'}}) {
+      EXPECT_EQ(c.page.cell(column, 0).code, code) << column;
+      EXPECT_EQ(c.page.cell(column, 0).shown_size, kSizeDoubleWidth) << column;
+      EXPECT_FALSE(cell_covered(c.page.d(), column, 0)) << column;
+      EXPECT_TRUE(c.page.renderer->drew(column, 0)) << column;
+    }
+  }
+  // A colour between the letters takes a double-width position too, in a text run as
+  // through the state routines (decode compares them).
+  DecodedPage more = decode(fixture("serial-double-width.cept") + c1(0x83) + "CD");
+  EXPECT_EQ(more.cell(8, 0).code, 'C');
+  EXPECT_EQ(more.cell(8, 0).fg, 3);
+  EXPECT_EQ(more.cell(10, 0).code, 'D');
+}
+
 }  // namespace

@@ -147,8 +147,8 @@ std::string attributes_page() {
        "\x8d"
        "Doppelt hoch\x8c"
        "normal";
-  // A serial size attribute takes the size itself: two attribute positions keep
-  // the doubled letters on even columns, clear of the attribute's own cell.
+  // A serial size attribute's position shows a blank of that size: the colour
+  // attribute and the doubled letters follow it two columns a cell.
   p += at(0, 11) +
        "\x8e\x86"
        "Breit\x8c"

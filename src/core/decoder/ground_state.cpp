@@ -311,13 +311,16 @@ bool repeat_in_run(RunState& r, PageCell* line, int& x, int last, const uint8_t*
 // serial mosaic mode on, release turns it off after its position; an alphanumeric colour
 // turns it off before. The attribute's position then shows the held mosaic in serial
 // mosaic mode and keeps its character otherwise. False, with nothing changed, for sizes
-// and CSI, in the last column, and where the held mosaic would need the general steps
-// (a single shift or diacritic waiting, a cell that takes no plain character).
+// and CSI, in the last column, at a double-width position, and where the held mosaic
+// would need the general steps (a single shift or diacritic waiting, a cell that takes no
+// plain character).
 bool take_attribute(Decoder& d, RunState& r, uint8_t slot, PageCell* line, int x, int last,
                     uint8_t byte) {
   DecoderState& s = d.st;
   if (x >= last) return false;
   PageCell& here = line[x];
+  // A double-width position moves the cursor by two (fill_attribute_position).
+  if (here.size & kSizeDoubleWidth) return false;
   FieldRun run;
   const bool field = field_attribute(s, byte, here, run);
   const bool hold = takes_held_mosaic(byte);
@@ -726,10 +729,16 @@ void serial_run(Decoder& d, uint8_t PageCell::*field, uint8_t mask, uint8_t valu
 }
 
 void fill_attribute_position(Decoder& d) {
-  if (d.st.serial_mosaic)
-    put_graphic(d, d.st.held_byte, d.options.optimize);
-  else
-    cursor_right(d);
+  DecoderState& s = d.st;
+  if (s.serial_mosaic) {
+    put_graphic(d, s.held_byte, d.options.optimize);
+    return;
+  }
+  // The position shows a blank of its size: at double width the blank takes the next
+  // column too, as a character there would (put_graphic), and the text goes on after it.
+  const bool wide = d.page.cell(s.column, s.row).size & kSizeDoubleWidth;
+  cursor_right(d);
+  if (wide && s.column != 0) cursor_right(d);
 }
 
 }  // namespace zeti
