@@ -167,4 +167,34 @@ TEST(RealPages, SerialDoubleWidthShowsItsText) {
   EXPECT_EQ(more.cell(10, 0).code, 'D');
 }
 
+// decode() compares the text runs with feeding byte by byte and with the state routines
+// alone; the first byte of the fuzz inputs was the fuzz target's choice of options. In
+// each a row keeps a double height at normal height from the bottom of the scroll area it
+// scrolled out of, and a size run then meets it: committed cell by cell, the changing
+// double widths reach that cell and show its double height; the batch must too.
+TEST(RealPages, RowsWithSizesGiveOnePageOnEveryPath) {
+  for (const char* name : {"sizes-fast-path-differs-1.cept", "sizes-fast-path-differs-2.cept"}) {
+    SCOPED_TRACE(name);
+    const std::string stream = fixture(name);
+    decode(stream);
+    decode(stream.substr(1));
+  }
+  const std::string area = CSI + "1;23U";
+  struct Case {
+    std::string stream;
+    int column, row;  // the cell whose double height shows
+  };
+  const Case cases[] = {
+      {area + at(0, 22) + c1(0x8E) + c1(0x87) + c1(0x8D) + std::string(18, '\x0a') + at(0, 4) +
+           c1(0x8D),
+       4, 4},
+      {area + at(20, 22) + c1(0x8D) + APD + at(0, 21) + c1(0x8E) + "A" + c1(0x8E) + c1(0x8C), 20,
+       21},
+  };
+  for (const Case& c : cases) {
+    DecodedPage p = decode(c.stream);
+    EXPECT_EQ(p.cell(c.column, c.row).shown_size, kSizeDoubleHeight) << c.column;
+  }
+}
+
 }  // namespace

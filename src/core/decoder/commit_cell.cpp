@@ -172,6 +172,28 @@ void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
   commit_sized_cell_rules<false>(d, r, column, defer);
 }
 
+namespace {
+
+// True when the cell shows the size that the rules give it from its neighbours now, in a
+// row where nothing keeps a double height from it (see begin_sized_run). A row can keep a
+// size from before its neighbours changed: a row that scrolled out of the bottom of the
+// scroll area, or whose scroll area or protection went, shows its double heights at
+// normal height until a commit reaches them.
+bool shows_settled_size(const Decoder& d, const SizedRow& r, int column) {
+  const PageCell& c = r.line[column];
+  uint8_t want = c.size;
+  if (d.options.attributes == 1 || cell_covered(d, column, r.row)) {
+    want = 0;
+  } else if ((want & kSizeDoubleWidth) &&
+             (column >= d.page.format.last_column ||
+              (r.above && (r.above[column + 1].shown_size & kSizeDoubleHeight)))) {
+    want &= ~kSizeDoubleWidth;
+  }
+  return c.shown_size == want;
+}
+
+}  // namespace
+
 bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
   Page& p = d.page;
   if (p.batch_row == r.row) return true;  // nothing moved in the rows around since
@@ -179,16 +201,18 @@ bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
   if (!d.batch_sized_rows) return false;
   // The batch commits fewer times than each change would, and in another order. That
   // gives the same page only where no commit in between could have shown something
-  // else: with no sizes in the row below, and where nothing keeps a double height from
-  // this row that a cell may still show from before it was set (a protected cell here or
-  // below, the end of the scroll area or of the format). Elsewhere each change is
-  // committed at once.
+  // else: with no sizes in the row below, where nothing keeps a double height from this
+  // row that a cell may still show from before it was set (a protected cell here or
+  // below, the end of the scroll area or of the format), and where every cell shows the
+  // size its neighbours give it (a commit in between may reach a cell that does not and
+  // show it anew). Elsewhere each change is committed at once.
   const int row = r.row;
   const DecoderState& s = d.st;
   if (!r.below || row >= p.format.last_row || row == s.scroll_bottom || row + 1 == s.scroll_top)
     return false;
   for (int x = 0; x <= p.format.last_column; ++x)
-    if (r.below[x].size != 0 || ((r.below[x].flags | r.line[x].flags) & kFlagProtected))
+    if (r.below[x].size != 0 || ((r.below[x].flags | r.line[x].flags) & kFlagProtected) ||
+        !shows_settled_size(d, r, x))
       return false;
   p.batch_row = row;
   return true;
