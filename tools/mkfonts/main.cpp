@@ -1,13 +1,14 @@
-// mkfonts: writes the page fonts CPTwwXhh.FNT of every size of the font list and
-// the picture text font ASC08X08.FNT into a directory, from the glyph list and an
-// outline font.
+// mkfonts: writes the page fonts CPTwwXhh.FNT of every size of the font lists and
+// the picture text font ASC08X08.FNT into a directory, from the glyph list, an
+// outline font and, for the small cells, the misc-fixed bitmap faces.
 //
-//   mkfonts --glyphs glyphs.tsv --font Mono.ttf [--fallback Sans.ttf] --out DIR
+//   mkfonts --glyphs glyphs.tsv --font Mono.ttf [--fallback Sans.ttf] --bitmaps DIR --out DIR
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bitmap_font.h"
 #include "display/font_list.h"
 #include "drawn_glyphs.h"
 #include "font_writer.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using mkfonts::BitmapFonts;
 using mkfonts::CellBitmap;
 using mkfonts::DrawRule;
 using mkfonts::GlyphSpec;
@@ -30,16 +32,29 @@ constexpr char32_t kCp437Low[32] = {0,      0x263A, 0x263B, 0x2665, 0x2666, 0x26
                                     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 constexpr char32_t kCp437Delete = 0x2302;
 
-bool paint(const GlyphSpec& spec, const OutlineFont& font, CellBitmap& cell, std::string& error) {
+// Where letters come from: the bitmap faces for the cells they are made for, the
+// outline font for the rest and for what the bitmap faces lack.
+struct LetterSources {
+  OutlineFont outline;
+  BitmapFonts bitmaps;
+};
+
+bool letter(const LetterSources& fonts, char32_t ch, CellBitmap& cell) {
+  return mkfonts::bitmap_letter(fonts.bitmaps, ch, cell) ||
+         mkfonts::render_letter(fonts.outline, ch, cell);
+}
+
+bool paint(const GlyphSpec& spec, const LetterSources& fonts, CellBitmap& cell,
+           std::string& error) {
   switch (spec.rule) {
     case DrawRule::Blank: return true;
     case DrawRule::Mosaic: mkfonts::draw_mosaic(cell, spec.mosaic_bits); return true;
     case DrawRule::Font:
-      if (mkfonts::render_letter(font, spec.character, cell)) return true;
+      if (letter(fonts, spec.character, cell)) return true;
       error = "Glyphe " + std::to_string(spec.code) + ": Zeichen fehlt in der Schrift";
       return false;
     case DrawRule::Graphic:
-      if (mkfonts::draw_graphic(cell, spec, font)) return true;
+      if (mkfonts::draw_graphic(cell, spec, fonts.outline)) return true;
       error = "Glyphe " + std::to_string(spec.code) + ": unbekannte Grafik " + spec.graphic;
       return false;
   }
@@ -47,27 +62,27 @@ bool paint(const GlyphSpec& spec, const OutlineFont& font, CellBitmap& cell, std
 }
 
 bool write_page_font(const zeti::FontListEntry& e, const std::vector<GlyphSpec>& specs,
-                     const OutlineFont& font, const std::string& dir, std::string& error) {
+                     const LetterSources& fonts, const std::string& dir, std::string& error) {
   std::vector<uint8_t> bytes;
   bytes.reserve(zeti::font_file_bytes(e));
   for (const GlyphSpec& spec : specs) {
     CellBitmap cell(e.width, e.height);
-    if (!paint(spec, font, cell, error)) return false;
+    if (!paint(spec, fonts, cell, error)) return false;
     mkfonts::pack_glyph(cell, e.bytes_per_row, bytes);
   }
   return mkfonts::write_file(dir + "/" + e.file, bytes, error);
 }
 
-bool write_text_font(const std::vector<GlyphSpec>& specs, const OutlineFont& font,
+bool write_text_font(const std::vector<GlyphSpec>& specs, const LetterSources& fonts,
                      const std::string& dir, std::string& error) {
   std::vector<uint8_t> bytes;
   for (int b = 0; b < zeti::kTextFontGlyphs; ++b) {
     CellBitmap cell(8, 8);
     if (b >= 0x80) {
-      if (!paint(specs[512 + b - 0x80], font, cell, error)) return false;
+      if (!paint(specs[512 + b - 0x80], fonts, cell, error)) return false;
     } else {
       const char32_t ch = b < 0x20 ? kCp437Low[b] : b == 0x7F ? kCp437Delete : char32_t(b);
-      if (ch && ch != U' ' && !mkfonts::render_letter(font, ch, cell)) {
+      if (ch && ch != U' ' && !letter(fonts, ch, cell)) {
         error = "Textschrift: Zeichen " + std::to_string(b) + " fehlt in der Schrift";
         return false;
       }
@@ -79,8 +94,8 @@ bool write_text_font(const std::vector<GlyphSpec>& specs, const OutlineFont& fon
 
 int usage(FILE* out) {
   std::fputs(
-      "Aufruf: mkfonts --glyphs GLYPHS.TSV --font SCHRIFT.TTF [--fallback SCHRIFT.TTF] --out "
-      "VERZEICHNIS\n"
+      "Aufruf: mkfonts --glyphs GLYPHS.TSV --font SCHRIFT.TTF [--fallback SCHRIFT.TTF]\n"
+      "               --bitmaps VERZEICHNIS --out VERZEICHNIS\n"
       "Schreibt die Seitenschriften CPTwwXhh.FNT aller Größen und ASC08X08.FNT.\n",
       out);
   return out == stdout ? 0 : 2;
@@ -89,7 +104,7 @@ int usage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string glyphs, font_path, fallback, out;
+  std::string glyphs, font_path, fallback, bitmap_dir, out;
   for (int i = 1; i < argc; ++i) {
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) return false;
@@ -101,6 +116,7 @@ int main(int argc, char** argv) {
     bool ok = !std::strcmp(a, "--glyphs")     ? value(glyphs)
               : !std::strcmp(a, "--font")     ? value(font_path)
               : !std::strcmp(a, "--fallback") ? value(fallback)
+              : !std::strcmp(a, "--bitmaps")  ? value(bitmap_dir)
               : !std::strcmp(a, "--out")      ? value(out)
                                               : false;
     if (!ok) {
@@ -108,7 +124,8 @@ int main(int argc, char** argv) {
       return usage(stderr);
     }
   }
-  if (glyphs.empty() || font_path.empty() || out.empty()) return usage(stderr);
+  if (glyphs.empty() || font_path.empty() || bitmap_dir.empty() || out.empty())
+    return usage(stderr);
 
   std::string error;
   std::vector<GlyphSpec> specs;
@@ -116,14 +133,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkfonts: %s\n", error.c_str());
     return 1;
   }
-  OutlineFont font;
-  bool ok = mkfonts::outline_open(font, font_path, fallback, error);
-  for (const zeti::FontListEntry& e : zeti::kFontList) {
-    if (!ok) break;
-    ok = write_page_font(e, specs, font, out, error);
-  }
-  if (ok) ok = write_text_font(specs, font, out, error);
-  mkfonts::outline_close(font);
+  LetterSources fonts;
+  bool ok = mkfonts::outline_open(fonts.outline, font_path, fallback, error) &&
+            mkfonts::bitmap_open(fonts.bitmaps, bitmap_dir, error);
+  for (int i = 0; ok && i < zeti::kAllFontCount; ++i)
+    ok = write_page_font(zeti::font_entry(i), specs, fonts, out, error);
+  if (ok) ok = write_text_font(specs, fonts, out, error);
+  mkfonts::bitmap_close(fonts.bitmaps);
+  mkfonts::outline_close(fonts.outline);
   if (!ok) {
     std::fprintf(stderr, "mkfonts: %s\n", error.c_str());
     return 1;

@@ -68,8 +68,8 @@ int run_cept2png(int argc, char** argv) {
     } else if (a == "--font" && has_value) {
       int w = 0, h = 0;
       if (!parse_size(argv[++i], w, h, 64)) return fail("ungültige Zellgröße: ", argv[i]);
-      for (int k = 0; k < zeti::kFontCount; ++k)
-        if (zeti::kFontList[k].width == w && zeti::kFontList[k].height == h) forced = k;
+      for (int k = 0; k < zeti::kAllFontCount; ++k)
+        if (zeti::font_entry(k).width == w && zeti::font_entry(k).height == h) forced = k;
       if (forced < 0) return fail("keine Schrift mit der Zellgröße ", argv[i]);
     } else if (a == "--phase" && has_value) {
       const char* s = argv[++i];

@@ -20,4 +20,21 @@ const std::array<FontListEntry, kFontCount> kFontList = {{
     {true, 3, 24, 20, "CPT24X20.FNT"}, {true, 3, 24, 24, "CPT24X24.FNT"},
 }};
 
+const std::array<FontListEntry, kLargeFontCount> kLargeFontList = {{
+    {true, 4, 30, 25, "CPT30X25.FNT"}, {true, 4, 26, 26, "CPT26X26.FNT"},
+    {true, 4, 28, 28, "CPT28X28.FNT"}, {true, 4, 30, 30, "CPT30X30.FNT"},
+    {true, 5, 36, 30, "CPT36X30.FNT"}, {true, 4, 32, 32, "CPT32X32.FNT"},
+    {true, 5, 34, 34, "CPT34X34.FNT"}, {true, 6, 42, 35, "CPT42X35.FNT"},
+    {true, 5, 36, 36, "CPT36X36.FNT"}, {true, 5, 38, 38, "CPT38X38.FNT"},
+    {true, 3, 24, 40, "CPT24X40.FNT"}, {true, 5, 40, 40, "CPT40X40.FNT"},
+    {true, 6, 48, 40, "CPT48X40.FNT"}, {true, 6, 42, 42, "CPT42X42.FNT"},
+    {true, 6, 44, 44, "CPT44X44.FNT"}, {true, 4, 27, 45, "CPT27X45.FNT"},
+    {true, 6, 46, 46, "CPT46X46.FNT"}, {true, 3, 24, 48, "CPT24X48.FNT"},
+    {true, 6, 48, 48, "CPT48X48.FNT"}, {true, 4, 30, 50, "CPT30X50.FNT"},
+}};
+
+const FontListEntry& font_entry(int index) {
+  return index < kFontCount ? kFontList[index] : kLargeFontList[index - kFontCount];
+}
+
 }  // namespace zeti

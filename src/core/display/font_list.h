@@ -1,5 +1,6 @@
 // The page fonts: one bitmap font file per character-cell size, 28 sizes in a fixed
-// table, and the 8 x 8 text font of the picture viewer.
+// table, larger sizes beyond it for large and high-density screens, and the 8 x 8
+// text font of the picture viewer.
 //
 // Font file format: no header; the glyphs of GlyphCodes 0 to 639 in order, each
 // `height` rows of `bytes_per_row` bytes, so glyph g starts at g x bytes_per_row x
@@ -25,6 +26,21 @@ constexpr int kFontCount = 28;
 constexpr int kStartFontIndex = 14;  // 12 x 10
 constexpr int kFontGlyphCount = 640;
 extern const std::array<FontListEntry, kFontCount> kFontList;
+
+// The largest cell of the list (24 x 24, the last entry); its page is the largest
+// page the list can show.
+constexpr int kLargestListFont = kFontCount - 1;
+
+// Sizes beyond the list, up to 48 x 48 (and 30 x 50), in the list's shapes: square,
+// wider (as 12 x 10) and taller (as 6 x 10 and 12 x 24). They are taken only for
+// windows larger than the page at the list's largest cell. Their indices follow the
+// list's: kFontCount + i.
+constexpr int kLargeFontCount = 20;
+extern const std::array<FontListEntry, kLargeFontCount> kLargeFontList;
+constexpr int kAllFontCount = kFontCount + kLargeFontCount;
+
+// The entry of an index of either table, 0 to kAllFontCount - 1.
+const FontListEntry& font_entry(int index);
 
 // Bytes of one glyph and of a whole font file of the entry.
 constexpr size_t font_glyph_bytes(const FontListEntry& e) {

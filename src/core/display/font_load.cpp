@@ -12,11 +12,11 @@ std::string font_path(const FontState& state, const char* file) {
 }
 
 bool load_font(FontState& state, int index) {
-  if (index < 0 || index >= kFontCount) {
+  if (index < 0 || index >= kAllFontCount) {
     state.message = "Unbekannte Schriftgröße " + std::to_string(index);
     return false;
   }
-  const FontListEntry& e = kFontList[index];
+  const FontListEntry& e = font_entry(index);
   LoadedFont& f = state.font;
   f.index = index;
   f.bytes_per_row = e.bytes_per_row;

@@ -17,7 +17,7 @@ bool fonts_start(FontState& state, const std::string& font_dir);
 // Empties the whole cache and frees the font.
 void fonts_stop(FontState& state);
 
-// Makes kFontList[index] the current font: cell size, the file's glyphs, an empty
+// Makes font_entry(index) the current font: cell size, the file's glyphs, an empty
 // cache of that image size and the pattern maps of that cell size.
 bool load_font(FontState& state, int index);
 

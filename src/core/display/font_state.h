@@ -14,7 +14,7 @@
 namespace zeti {
 
 struct LoadedFont {
-  int index = -1;  // into kFontList; -1 before the first load
+  int index = -1;  // for font_entry; -1 before the first load
   int bytes_per_row = 0;
   int width = 0;                // cell pixel width (the FONTWIDTH setting)
   int height = 0;               // cell pixel height (the FONTHEIGHT setting)
