@@ -335,6 +335,8 @@ void MainWindow::dock() {
     if (ToolWindow* t = tool(kind)) t->place(zeti::docked(d, kind));
   page_->setGeometry(d.page.x, d.page.y, d.page.cx, d.page.cy);
 }
+// The size is taken in the window system's pixels, so the 1:1 size looks the same on
+// every screen; on a high-density one the layout then chooses a larger cell for it.
 void MainWindow::resize_page_window(int width, int height) {
   if (isMaximized()) return;
   const QSize extra = size() - page_->size();
@@ -348,7 +350,7 @@ void MainWindow::close() {
 
 void MainWindow::invalidate(const zeti::PixelRect& r) {
   image_stale_ = true;
-  page_->update(QRect(r.left, r.top, r.width(), r.height()));
+  page_->update_device_rect(r.left, r.top, r.width(), r.height());
 }
 void MainWindow::update_now() {
   page_->repaint();

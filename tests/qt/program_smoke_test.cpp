@@ -239,6 +239,38 @@ TEST(ProgramSmoke, ToolWindowsDockAroundThePage) {
   app().processEvents();
 }
 
+// The core lays the page out for the page window's device pixels and the window
+// shows its image one to one. Run once more with QT_SCALE_FACTOR=2 (a high-density
+// screen): the default window then holds a page drawn with a larger cell, not the
+// 12 x 10 one blown up.
+TEST(ProgramSmoke, ThePageIsLaidOutAndShownInDevicePixels) {
+  app();
+  zeti_test::TempDir home;
+  zeti_qt::MainWindow window;
+  std::string message;
+  ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
+  window.show();
+  run_ticks(window, 40);
+  QWidget* page = window.page_widget();
+  const qreal ratio = page->devicePixelRatioF();
+  const zeti::Zeti& z = window.core();
+  EXPECT_EQ(z.renderer.geometry.client_width, qRound(page->width() * ratio));
+  EXPECT_EQ(z.renderer.geometry.client_height, qRound(page->height() * ratio));
+  if (ratio >= 2) {
+    EXPECT_GE(z.renderer.fonts.font.height, 20);
+  }
+
+  const QImage expected = window.page_image();
+  const QImage shown = page->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  ASSERT_EQ(shown.size(), expected.size());
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  window.close();
+  app().processEvents();
+}
+
 }  // namespace
 
 // The application object must outlive every test and go before Qt's own statics.
