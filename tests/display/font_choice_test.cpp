@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "display/font_choice.h"
@@ -10,7 +11,8 @@ namespace {
 
 TEST(FontList, EntriesAgreeWithTheirFileNamesAndRowWidths) {
   ASSERT_EQ(kFontList.size(), 28u);
-  for (const FontListEntry& e : kFontList) {
+  for (int i = 0; i < kAllFontCount; ++i) {
+    const FontListEntry& e = font_entry(i);
     char name[16];
     std::snprintf(name, sizeof name, "CPT%02dX%02d.FNT", e.width, e.height);
     EXPECT_STREQ(e.file, name);
@@ -20,6 +22,23 @@ TEST(FontList, EntriesAgreeWithTheirFileNamesAndRowWidths) {
   EXPECT_EQ(start.width, 12);
   EXPECT_EQ(start.height, 10);
   EXPECT_EQ(font_file_bytes(start), 640u * 10 * 2);
+}
+
+// The sizes beyond the list are all larger than its largest cell in both directions
+// and reach 48 rows.
+TEST(FontList, LargeSizesGoBeyondTheList) {
+  const FontListEntry& largest = kFontList[kLargestListFont];
+  ASSERT_EQ(largest.width, 24);
+  ASSERT_EQ(largest.height, 24);
+  int tallest = 0;
+  for (const FontListEntry& e : kLargeFontList) {
+    EXPECT_TRUE(e.enabled) << e.file;
+    EXPECT_GE(e.width, largest.width) << e.file;
+    EXPECT_GT(e.height, largest.height) << e.file;
+    tallest = std::max<int>(tallest, e.height);
+  }
+  EXPECT_GE(tallest, 48);
+  EXPECT_EQ(&font_entry(kFontCount), &kLargeFontList[0]);
 }
 
 TEST(FontList, OnlyThreeSizesAreSwitchedOff) {
@@ -53,10 +72,39 @@ TEST(ChooseFont, PicksTheBestFittingEnabledFont) {
       {"tie", 40, 24, 285, 294, 5},
       {"smaller than the page at 1x1", 40, 24, 40, 24, 0},
       {"no area", 40, 24, 0, 0, 0},
-      {"large window", 40, 24, 4000, 3000, 27},
+      {"just beyond the page at 24x24", 40, 24, 961, 577, 27},
   };
   for (const ChoiceCase& c : cases)
     EXPECT_EQ(choose_font(c.columns - 1, c.rows - 1, c.width, c.height), c.expected) << c.what;
+}
+
+int index_of(int width, int height) {
+  for (int i = 0; i < kAllFontCount; ++i)
+    if (font_entry(i).width == width && font_entry(i).height == height) return i;
+  return -1;
+}
+
+// Windows larger than the page at 24 x 24 get the larger sizes by the same rule;
+// every window the list fits keeps the list's choice.
+TEST(ChooseFont, LargeWindowsGetTheLargerSizes) {
+  struct Case {
+    const char* what;
+    int columns, width, height;
+    int cell_width, cell_height;
+  } const cases[] = {
+      {"full HD, 40 columns", 40, 1900, 1000, 40, 40},
+      {"full HD, 80 columns: 24x24 is too wide", 80, 1900, 1000, 22, 22},
+      {"1:1 on a screen of double density", 40, 1008, 528, 24, 20},
+      {"the page at 24x24 exactly", 40, 960, 576, 22, 22},
+      {"1440p, 80 columns", 80, 2540, 1330, 30, 50},
+      {"very large", 40, 4000, 3000, 48, 48},
+  };
+  for (const Case& c : cases) {
+    const int chosen = choose_font(c.columns - 1, 23, c.width, c.height);
+    EXPECT_EQ(chosen, index_of(c.cell_width, c.cell_height))
+        << c.what << ": got " << int(font_entry(chosen).width) << "x"
+        << int(font_entry(chosen).height);
+  }
 }
 
 }  // namespace

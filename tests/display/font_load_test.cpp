@@ -117,7 +117,7 @@ TEST(LoadFont, EmptyFileAndBadIndexFail) {
   state.font_dir = dir.path();
   EXPECT_FALSE(load_font(state, 4));
   EXPECT_NE(state.message.find("0 von 6400"), std::string::npos) << state.message;
-  EXPECT_FALSE(load_font(state, 28));
+  EXPECT_FALSE(load_font(state, kAllFontCount));
   EXPECT_FALSE(load_font(state, -1));
   EXPECT_NE(state.message.find("Schriftgröße"), std::string::npos) << state.message;
   EXPECT_EQ(state.font.index, 4);  // a bad index changes nothing

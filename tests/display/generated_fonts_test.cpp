@@ -36,7 +36,50 @@ struct Image {
         if (at(x, y)) return y;
     return -1;
   }
+  bool row_empty(int y) const {
+    for (int x = 0; x < width; ++x)
+      if (at(x, y)) return false;
+    return true;
+  }
 };
+
+// Connected regions of pixels that are `ink` (8-neighbours for ink, 4 for the
+// background) within the rows [y0, y1); with `inner_only` only those that touch no
+// edge of the cell (the holes of a letter, when counting background).
+int regions(const Image& img, bool ink, int y0, int y1, bool inner_only) {
+  const int w = img.width;
+  std::vector<int> seen(static_cast<size_t>(w) * img.height, 0);
+  int count = 0;
+  for (int start = y0 * w; start < y1 * w; ++start) {
+    if (seen[start] || (img.pixels[start] != 0) != ink) continue;
+    bool edge = false;
+    std::vector<int> stack{start};
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      const int px = p % w, py = p / w;
+      edge = edge || px == 0 || py == 0 || px == w - 1 || py == img.height - 1;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = px + dx, y = py + dy;
+          if ((dx == 0 && dy == 0) || (!ink && dx != 0 && dy != 0)) continue;
+          if (x < 0 || x >= w || y < y0 || y >= y1) continue;
+          const int q = y * w + x;
+          if (!seen[q] && (img.pixels[q] != 0) == ink) {
+            seen[q] = 1;
+            stack.push_back(q);
+          }
+        }
+    }
+    count += !inner_only || !edge;
+  }
+  return count;
+}
+
+int holes(const Image& img) {
+  return regions(img, false, 0, img.height, true);
+}
 
 class GeneratedFont {
  public:
@@ -58,7 +101,7 @@ class GeneratedFont {
 };
 
 std::string size_name(int index) {
-  return std::to_string(kFontList[index].width) + "x" + std::to_string(kFontList[index].height);
+  return std::to_string(font_entry(index).width) + "x" + std::to_string(font_entry(index).height);
 }
 
 // The draw rule column of the glyph list, per glyph code.
@@ -87,24 +130,27 @@ long file_size(const std::string& path) {
   return size;
 }
 
-// Indices of the sizes a page is normally shown with, from 5 x 7 on.
+// Indices of the sizes a page is normally shown with, from 5 x 7 on, the larger
+// sizes beyond the list included.
 std::vector<int> readable_sizes() {
   std::vector<int> out;
-  for (int i = 0; i < kFontCount; ++i)
-    if (kFontList[i].width >= 5) out.push_back(i);
+  for (int i = 0; i < kAllFontCount; ++i)
+    if (font_entry(i).width >= 5) out.push_back(i);
   return out;
 }
 
 TEST(GeneratedFonts, EveryFileHasExactlyItsSize) {
-  for (const FontListEntry& e : kFontList)
+  for (int i = 0; i < kAllFontCount; ++i) {
+    const FontListEntry& e = font_entry(i);
     EXPECT_EQ(file_size(std::string(ZETI_FONT_DIR) + "/" + e.file),
               static_cast<long>(640 * e.height * e.bytes_per_row))
         << e.file;
+  }
   EXPECT_EQ(file_size(std::string(ZETI_FONT_DIR) + "/" + kTextFontFile), 2048);
 }
 
 TEST(GeneratedFonts, FullBlocksAreAllOnes) {
-  for (int i = 0; i < kFontCount; ++i) {
+  for (int i = 0; i < kAllFontCount; ++i) {
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
     for (GlyphCode g : {383, 479, 511, 603}) {
@@ -121,10 +167,10 @@ TEST(GeneratedFonts, FullBlocksAreAllOnes) {
 // 5 bottom right. The sixths are split at W/2, H/3 and 2H/3, where the renderer
 // cuts separated mosaics.
 TEST(GeneratedFonts, MosaicsCoverExactlyTheirSixths) {
-  for (int i = 0; i < kFontCount; ++i) {
+  for (int i = 0; i < kAllFontCount; ++i) {
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
-    const int w = kFontList[i].width, h = kFontList[i].height;
+    const int w = font_entry(i).width, h = font_entry(i).height;
     for (int byte = 0x20; byte < 0x80; ++byte) {
       if (byte >= 0x40 && byte < 0x60) continue;  // columns 4 and 5 are other graphics
       const GlyphCode g = glyph_for_code(kSetMosaic, static_cast<uint8_t>(byte));
@@ -144,10 +190,10 @@ TEST(GeneratedFonts, MosaicsCoverExactlyTheirSixths) {
 }
 
 TEST(GeneratedFonts, SixthsTileTheCellWithoutOverlap) {
-  for (int i : {4, 9, 14, 15, 21, 26, 27}) {  // 6x10 ... 24x24
+  for (int i : {4, 9, 14, 15, 21, 26, 27, kAllFontCount - 1}) {  // 6x10 ... 24x24, 30x50
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
-    const int w = kFontList[i].width, h = kFontList[i].height;
+    const int w = font_entry(i).width, h = font_entry(i).height;
     std::vector<int> cover(w * h, 0);
     for (int bit = 0; bit < 6; ++bit) {
       const Image img = font.glyph(static_cast<GlyphCode>(bit == 5 ? 480 : 416 + (1 << bit)));
@@ -165,7 +211,7 @@ TEST(GeneratedFonts, LinesMeetAtTheCellEdges) {
   for (int i : readable_sizes()) {
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
-    const int w = kFontList[i].width, h = kFontList[i].height;
+    const int w = font_entry(i).width, h = font_entry(i).height;
     auto left_edge = [&](GlyphCode g) {
       std::vector<int> rows;
       const Image img = font.glyph(g);
@@ -227,14 +273,14 @@ TEST(GeneratedFonts, LinesMeetAtTheCellEdges) {
 TEST(GeneratedFonts, LettersArePresentAndBlanksEmpty) {
   const std::vector<std::string> rules = draw_rules();
   ASSERT_EQ(rules[65], "font");
-  for (int i = 0; i < kFontCount; ++i) {
+  for (int i = 0; i < kAllFontCount; ++i) {
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
     for (int g = 0; g < kFontGlyphCount; ++g) {
       const int ink = font.glyph(static_cast<GlyphCode>(g)).count();
       if (rules[g] == "blank") {
         EXPECT_EQ(ink, 0) << "glyph " << g << " at " << size_name(i);
-      } else if (rules[g] == "font" && kFontList[i].width >= 5) {
+      } else if (rules[g] == "font" && font_entry(i).width >= 5) {
         // In the thumbnail sizes a thin character may vanish; from 5 x 7 on every one
         // leaves a mark.
         EXPECT_GT(ink, 0) << "glyph " << g << " at " << size_name(i);
@@ -245,7 +291,7 @@ TEST(GeneratedFonts, LettersArePresentAndBlanksEmpty) {
 
 TEST(GeneratedFonts, DescendersReachBelowTheBaseline) {
   for (int i : readable_sizes()) {
-    if (kFontList[i].height < 10) continue;
+    if (font_entry(i).height < 10) continue;
     GeneratedFont font(i);
     const Image capital = font.glyph('H');
     const int baseline = capital.last_row() + 1;
@@ -266,7 +312,7 @@ TEST(GeneratedFonts, DescendersReachBelowTheBaseline) {
 // ten rows on (below that accents may merge into their letters).
 TEST(GeneratedFonts, AccentsAreVisible) {
   for (int i : readable_sizes()) {
-    if (kFontList[i].height < 10) continue;
+    if (font_entry(i).height < 10) continue;
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
     for (int letter = 1; letter <= 38; ++letter) {
@@ -286,7 +332,7 @@ TEST(GeneratedFonts, AccentsAreVisible) {
 
 TEST(GeneratedFonts, LettersDifferFromEachOther) {
   for (int i : readable_sizes()) {
-    if (kFontList[i].height < 8) continue;
+    if (font_entry(i).height < 8) continue;
     GeneratedFont font(i);
     std::vector<std::vector<uint8_t>> seen;
     for (GlyphCode g = 'A'; g <= 'Z'; ++g) seen.push_back(font.glyph(g).pixels);
@@ -295,6 +341,45 @@ TEST(GeneratedFonts, LettersDifferFromEachOther) {
     for (size_t a = 0; a < seen.size(); ++a)
       for (size_t b = a + 1; b < seen.size(); ++b)
         EXPECT_TRUE(seen[a] != seen[b]) << a << " and " << b << " at " << size_name(i);
+  }
+}
+
+// What tells the letters apart that small cells used to merge: the diagonal of "z"
+// against the two bars of "=", the waist of "8" against the one hole of "0" and
+// "O", and the two dots of the umlauts above their letters. Every size from 5 x 7 on
+// (below that no letter can be read).
+TEST(GeneratedFonts, SmallLettersKeepWhatTellsThemApart) {
+  auto glyph = [](const GeneratedFont& f, char c) {
+    return f.glyph(glyph_for_code(kSetPrimary, static_cast<uint8_t>(c)));
+  };
+  for (int i : readable_sizes()) {
+    GeneratedFont font(i);
+    ASSERT_TRUE(font.loaded()) << font.message();
+    const std::string at = " at " + size_name(i);
+    const Image z = glyph(font, 'z'), equals = glyph(font, '=');
+    auto gap_inside = [](const Image& img) {
+      for (int y = img.first_row(); y >= 0 && y <= img.last_row(); ++y)
+        if (img.row_empty(y)) return true;
+      return false;
+    };
+    EXPECT_FALSE(gap_inside(z)) << "z has its diagonal" << at;
+    EXPECT_TRUE(gap_inside(equals)) << "= has two bars" << at;
+
+    const Image zero = glyph(font, '0'), eight = glyph(font, '8'), o = glyph(font, 'O');
+    EXPECT_EQ(holes(eight), 2) << "8" << at;
+    EXPECT_EQ(holes(zero), 1) << "0" << at;
+    EXPECT_EQ(holes(o), 1) << "O" << at;
+    EXPECT_TRUE(zero.pixels != o.pixels) << "0 and O" << at;
+
+    // The umlauts: two dots above the plain letter's top, apart from each other.
+    for (const auto& [base, umlaut] : {std::pair<char, GlyphCode>{'u', compose_glyph('u', 8)},
+                                       {'a', compose_glyph('a', 8)},
+                                       {'o', compose_glyph('o', 8)}}) {
+      const Image plain = glyph(font, base), dotted = font.glyph(umlaut);
+      const int top = plain.first_row();
+      ASSERT_GT(top, 0) << base << at;
+      EXPECT_EQ(regions(dotted, true, 0, top, false), 2) << base << " umlaut" << at;
+    }
   }
 }
 
