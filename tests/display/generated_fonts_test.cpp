@@ -309,10 +309,10 @@ TEST(GeneratedFonts, DescendersReachBelowTheBaseline) {
 }
 
 // Every accented letter of the composition table shows its accent, in the sizes from
-// ten rows on (below that accents may merge into their letters).
+// eight rows on (in seven rows a capital leaves no room for an accent above it).
 TEST(GeneratedFonts, AccentsAreVisible) {
   for (int i : readable_sizes()) {
-    if (font_entry(i).height < 10) continue;
+    if (font_entry(i).height < 8) continue;
     GeneratedFont font(i);
     ASSERT_TRUE(font.loaded()) << font.message();
     for (int letter = 1; letter <= 38; ++letter) {
