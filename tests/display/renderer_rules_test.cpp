@@ -303,6 +303,25 @@ TEST(DecoderSettings, TheFontSizeIsWrittenFromTheLoadedFont) {
   EXPECT_EQ(v->d().options.concealed, 1);
 }
 
+// A window beyond the page at 24 x 24 gets a size from beyond the list: its file is
+// there, the status line shows it and the settings keep it like any other.
+TEST(DecoderSettings, ALargeWindowsFontIsLoadedShownAndWritten) {
+  auto v = new_view();
+  v->window.clear();
+  zeti::relayout(v->r(), 1900, 1000);
+  EXPECT_EQ(v->r().fonts.font.width, 40);
+  EXPECT_EQ(v->r().fonts.font.height, 40);
+  EXPECT_EQ(v->r().fonts.message, "");
+  ASSERT_FALSE(v->window.events.empty());
+  EXPECT_EQ(v->window.events.front(), "font 40x40");
+  EXPECT_EQ(v->r().geometry.left, 150) << "(1900 - 1600 + 1) / 2";
+  zeti::FontSizeSetting size;
+  zeti::SettingsRegistry registry;
+  zeti::decoder_settings_register(registry, v->d().options, size, &v->r().fonts);
+  const std::string out = zeti::settings_rewrite(registry, "[DECODER]\r\n");
+  EXPECT_NE(out.find("FONTWIDTH=40\r\nFONTHEIGHT=40\r\n"), std::string::npos) << out;
+}
+
 }  // namespace
 
 namespace {
