@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "batch.h"
 #include "commands.h"
 #include "decoder/cp437.h"
 #include "decoder/decoder.h"
 #include "decoder/page_ops.h"
+#include "platform/output_file.h"
 #include "tool_io.h"
 
 namespace zeti_tool {
@@ -16,19 +18,7 @@ namespace {
 
 using zeti::Decoder;
 
-std::unique_ptr<Decoder> decode_file(int argc, char** argv, const char* usage) {
-  if (argc != 2) {
-    std::fputs(usage, stderr);
-    return nullptr;
-  }
-  auto bytes = read_input(argv[1]);
-  if (!bytes) return nullptr;
-  warn_if_recording(argv[1], *bytes);
-  auto d = std::make_unique<Decoder>();
-  zeti::decoder_init(*d, nullptr);
-  for (uint8_t b : *bytes) zeti::decode_byte(*d, b);
-  return d;
-}
+enum class Format { kText, kJson };
 
 void json_string(std::string& out, const uint8_t* text) {
   out += '"';
@@ -43,6 +33,25 @@ void json_string(std::string& out, const uint8_t* text) {
       out += buf;
     } else {
       out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+// UTF-8 text as a JSON string: the bytes of multi-byte characters pass unchanged.
+void json_utf8(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char ch : text) {
+    const uint8_t c = static_cast<uint8_t>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
     }
   }
   out += '"';
@@ -101,6 +110,15 @@ std::string page_json(const Decoder& d) {
     o += "\"}";
   }
   o += first ? "],\n" : "\n  ],\n";
+  // The text of each row as the page shows it, in Unicode, beside the cells below.
+  o += "  \"row_text\": [";
+  const std::string text = zeti::page_text_utf8(d);  // one line per row
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    o += at ? ",\n    " : "\n    ";
+    json_utf8(o, text.substr(at, end - at));
+  }
+  o += "\n";
+  o += "  ],\n";
   o += "  \"rows\": [\n";
   for (int y = 0; y <= f.last_row; ++y) {
     o += "    [";
@@ -120,32 +138,88 @@ std::string page_json(const Decoder& d) {
   return o;
 }
 
+// One stream through a fresh decoder; the page as text or JSON in `out`.
+BatchResult convert(const std::string& input, Format format, std::string& out) {
+  std::string error;
+  auto bytes = read_input(input, &error);
+  if (!bytes) return {false, error};
+  auto d = std::make_unique<Decoder>();
+  zeti::decoder_init(*d, nullptr);
+  zeti::decode_bytes(*d, bytes->data(), bytes->size());
+  out = format == Format::kText ? zeti::page_text_utf8(*d) : page_json(*d);
+  return {true, recording_warning(input, *bytes)};
+}
+
+BatchResult convert_to_file(const BatchFile& file, Format format) {
+  std::string out;
+  BatchResult r = convert(file.input, format, out);
+  std::string error;
+  if (r.ok && !zeti::output_file_write(file.output, out, &error)) return {false, error};
+  return r;
+}
+
+int run_cept(int argc, char** argv, const char* command, const char* usage, Format format) {
+  if (wants_help(argc, argv, usage)) return 0;
+  BatchArgs args;
+  for (int i = 1; i < argc; ++i) {
+    const ArgTaken taken = batch_take_arg(command, argc, argv, i, args);
+    if (taken == ArgTaken::kBad) return 2;
+    if (taken == ArgTaken::kNo) {
+      std::fprintf(stderr, "zeti-tool %s: unbekannte Option \"%s\"\n\n%s", command, argv[i], usage);
+      return 2;
+    }
+  }
+  if (args.inputs.empty()) {
+    std::fprintf(stderr, "zeti-tool %s: keine Eingabedatei angegeben\n\n%s", command, usage);
+    return 2;
+  }
+  if (batch_wanted(args)) {
+    std::vector<BatchFile> files;
+    if (args.output.empty()) {
+      std::fprintf(stderr, "zeti-tool %s: mehrere Eingaben brauchen -o VERZEICHNIS\n\n%s", command,
+                   usage);
+      return 2;
+    }
+    if (!batch_plan(command, args.inputs, args.output, format == Format::kText ? "txt" : "json",
+                    files))
+      return 2;
+    return batch_run(command, files, args.jobs, [format] {
+      return [format](const BatchFile& file) { return convert_to_file(file, format); };
+    });
+  }
+  std::string out;
+  const BatchResult r = convert(args.inputs[0], format, out);
+  if (!r.message.empty()) std::fprintf(stderr, "zeti-tool %s: %s\n", command, r.message.c_str());
+  if (!r.ok) return 1;
+  if (args.output.empty()) return write_stdout(out, command) ? 0 : 1;
+  std::string error;
+  if (zeti::output_file_write(args.output, out, &error)) return 0;
+  std::fprintf(stderr, "zeti-tool %s: %s\n", command, error.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int run_cept2txt(int argc, char** argv) {
   static const char kUsage[] =
-      "Aufruf: zeti-tool cept2txt DATEI\n"
-      "Dekodiert einen CEPT-Datenstrom (DATEI oder - fuer die Standardeingabe) und gibt die\n"
-      "Seite als Text aus, eine Zeile je Bildschirmzeile (UTF-8).\n";
-  if (wants_help(argc, argv, kUsage)) return 0;
-  auto d = decode_file(argc, argv, kUsage);
-  if (!d) return 1;
-  const std::string out = zeti::page_text_utf8(*d);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
+      "Aufruf: zeti-tool cept2txt DATEI [-o TEXT.txt]\n"
+      "       zeti-tool cept2txt -o VERZEICHNIS [--jobs N] DATEI...\n"
+      "Dekodiert einen CEPT-Datenstrom (DATEI oder - für die Standardeingabe) und gibt die\n"
+      "Seite als Text aus, eine Zeile je Bildschirmzeile (UTF-8). Mit mehreren Dateien\n"
+      "entsteht je Datei VERZEICHNIS/NAME.txt, auf N Kernen zugleich (Vorgabe: alle).\n"
+      "Eingaben über 64 MiB werden abgewiesen.\n";
+  return run_cept(argc, argv, "cept2txt", kUsage, Format::kText);
 }
 
 int run_cept2json(int argc, char** argv) {
   static const char kUsage[] =
-      "Aufruf: zeti-tool cept2json DATEI\n"
-      "Dekodiert einen CEPT-Datenstrom (DATEI oder - fuer die Standardeingabe) und gibt das\n"
-      "Seitenmodell als JSON aus.\n";
-  if (wants_help(argc, argv, kUsage)) return 0;
-  auto d = decode_file(argc, argv, kUsage);
-  if (!d) return 1;
-  std::string out = page_json(*d);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
+      "Aufruf: zeti-tool cept2json DATEI [-o SEITE.json]\n"
+      "       zeti-tool cept2json -o VERZEICHNIS [--jobs N] DATEI...\n"
+      "Dekodiert einen CEPT-Datenstrom (DATEI oder - für die Standardeingabe) und gibt das\n"
+      "Seitenmodell als JSON aus, mit dem Text jeder Zeile in Unicode (\"row_text\") und\n"
+      "den Zellen (\"rows\"). Mit mehreren Dateien entsteht je Datei VERZEICHNIS/NAME.json,\n"
+      "auf N Kernen zugleich (Vorgabe: alle). Eingaben über 64 MiB werden abgewiesen.\n";
+  return run_cept(argc, argv, "cept2json", kUsage, Format::kJson);
 }
 
 }  // namespace zeti_tool

@@ -98,16 +98,16 @@ int run_font(int argc, char** argv) {
                  glyph_text.c_str(), count - 1);
     return 2;
   }
+  std::string out;
   for (long g = first; g <= last; ++g) {
-    std::printf("Glyphe %ld\n", g);
+    out += "Glyphe " + std::to_string(g) + "\n";
     const uint8_t* row = data->data() + g * glyph_bytes;
     for (int y = 0; y < h; ++y, row += bytes_per_row) {
-      std::string line;
-      for (int x = 0; x < w; ++x) line += (row[x >> 3] & (0x80 >> (x & 7))) ? '#' : '.';
-      std::printf("%s\n", line.c_str());
+      for (int x = 0; x < w; ++x) out += (row[x >> 3] & (0x80 >> (x & 7))) ? '#' : '.';
+      out += '\n';
     }
   }
-  return 0;
+  return write_stdout(out, "font") ? 0 : 1;
 }
 
 }  // namespace zeti_tool

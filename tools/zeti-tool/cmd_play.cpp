@@ -11,6 +11,7 @@
 #include "display/page_image.h"
 #include "display/page_view.h"
 #include "display/png_file.h"
+#include "platform/output_file.h"
 #include "tool_io.h"
 #include "transport/playback.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kUsage =
     "Spielt eine Aufzeichnung (wie ZETI0001.LOG, wahlweise mit dem Kopf \"LY2\" oder\n"
     "\"BIH\") so ab, wie der Logfile-Treiber es tut; jedes Seitenende (DCT) wird wie mit\n"
     "TER beantwortet. Am Ende wird die gezeigte Seite als Text ausgegeben (UTF-8).\n"
-    "  -o DATEI.png       die Seite am Ende als Bild (504 x 264, die Grösse 1:1)\n"
+    "  -o DATEI.png       die Seite am Ende als Bild (504 x 264, die Größe 1:1)\n"
     "  --pages VERZ       je Seitenende VERZ/NNN.txt und VERZ/NNN.png\n"
     "  --fonts VERZ       die Seitenschriften (sonst die installierten oder die des Builds)\n";
 
@@ -50,11 +51,9 @@ void write_page(void* context, const zeti::Decoder& d, uint32_t number) {
   char name[32];
   std::snprintf(name, sizeof name, "/%03u.txt", number);
   const std::string path = files.dir + name;
-  const std::string text = zeti::page_text_utf8(d);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-    if (f) std::fclose(f);
-    std::fprintf(stderr, "zeti-tool play: %s: Datei nicht schreibbar\n", path.c_str());
+  std::string error;
+  if (!zeti::output_file_write(path, zeti::page_text_utf8(d), &error)) {
+    std::fprintf(stderr, "zeti-tool play: %s\n", error.c_str());
     files.failed = true;
     return;
   }
@@ -105,9 +104,7 @@ int run_play(int argc, char** argv) {
     std::fprintf(stderr, "zeti-tool play: %s: Aufzeichnung nicht lesbar\n", input.c_str());
     return 1;
   }
-  const std::string text = zeti::page_text_utf8(view->decoder);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  if (!write_stdout(zeti::page_text_utf8(view->decoder), "play")) return 1;
   if (!png.empty() && !write_png(*view, png)) return 1;
   return files.failed ? 1 : 0;
 }

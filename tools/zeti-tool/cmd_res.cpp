@@ -22,6 +22,10 @@ int run_res(int argc, char** argv) {
   std::string name = argv[1];
   auto bytes = read_input(name);
   if (!bytes) return 1;
+  if (bytes->empty()) {
+    std::fprintf(stderr, "zeti-tool res: %s: die Datei ist leer\n", name.c_str());
+    return 1;
+  }
   zeti::ResourceFile file;
   if (!zeti::res_load(file, *bytes)) {
     std::fprintf(stderr,
@@ -33,8 +37,7 @@ int run_res(int argc, char** argv) {
   size_t slash = name.find_last_of('/');
   std::string listing =
       zeti::res_listing(file, slash == std::string::npos ? name : name.substr(slash + 1));
-  std::fputs(listing.c_str(), stdout);
-  return 0;
+  return write_stdout(listing, "res") ? 0 : 1;
 }
 
 }  // namespace zeti_tool

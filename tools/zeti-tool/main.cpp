@@ -18,7 +18,7 @@ constexpr ToolCommand kCommands[] = {
     {"cept2png", "CEPT-Datenstrom dekodieren, Seite als PNG-Bild", zeti_tool::run_cept2png},
     {"ini", "Einstellungsdatei lesen und so ausgeben, wie Zeti sie schreibt", zeti_tool::run_ini},
     {"font", "Glyphen einer Schriftdatei als Textbild zeigen", zeti_tool::run_font},
-    {"res", "Win16-Ressourcendatei mit Dialogen, Texten und Menues auflisten", zeti_tool::run_res},
+    {"res", "Win16-Ressourcendatei mit Dialogen, Texten und Menüs auflisten", zeti_tool::run_res},
     {"play", "Aufzeichnung wie der Logfile-Treiber abspielen, Seiten als Text",
      zeti_tool::run_play},
 };
@@ -26,6 +26,7 @@ constexpr ToolCommand kCommands[] = {
 void usage(FILE* out) {
   std::fprintf(out, "Aufruf: zeti-tool BEFEHL [ARGUMENTE] (zeti-tool BEFEHL --help)\n\nBefehle:\n");
   for (const ToolCommand& c : kCommands) std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+  std::fprintf(out, "\nEingaben werden bis 64 MiB gelesen, größere abgewiesen.\n");
 }
 
 }  // namespace

@@ -9,33 +9,80 @@
 
 namespace zeti_tool {
 
-std::optional<std::vector<uint8_t>> read_input(const std::string& name) {
-  FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-  if (!f) {
-    std::fprintf(stderr, "zeti-tool: %s: Datei nicht lesbar (%s)\n", name.c_str(),
-                 std::strerror(errno));
+namespace {
+
+std::optional<std::vector<uint8_t>> read_bounded(FILE* f, const std::string& name,
+                                                 std::string& error) {
+  std::vector<uint8_t> data;
+  struct stat st;
+  const bool known = ::fstat(::fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    error = name + ": ist ein Verzeichnis";
     return std::nullopt;
   }
-  std::vector<uint8_t> data;
+  if (known && S_ISREG(st.st_mode)) {
+    if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) {
+      error = name + ": größer als 64 MiB, wird nicht gelesen";
+      return std::nullopt;
+    }
+    data.reserve(static_cast<size_t>(st.st_size));
+  }
   uint8_t buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-  bool failed = std::ferror(f);
-  int err = errno;
-  if (f != stdin) std::fclose(f);
-  if (failed) {
-    std::fprintf(stderr, "zeti-tool: %s: Lesefehler (%s)\n", name.c_str(), std::strerror(err));
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (data.size() + n > kMaxInputBytes) {
+      error = name + ": Eingabe länger als 64 MiB, abgebrochen";
+      return std::nullopt;
+    }
+    data.insert(data.end(), buf, buf + n);
+  }
+  if (std::ferror(f)) {
+    error = name + ": Lesefehler (" + std::strerror(errno) + ")";
     return std::nullopt;
   }
   return data;
 }
 
+}  // namespace
+
+std::optional<std::vector<uint8_t>> read_input(const std::string& name, std::string* error) {
+  std::string message;
+  std::optional<std::vector<uint8_t>> data;
+  FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (!f) {
+    message = name + ": Datei nicht lesbar (" + std::strerror(errno) + ")";
+  } else {
+    data = read_bounded(f, name, message);
+    if (f != stdin) std::fclose(f);
+  }
+  if (data) return data;
+  if (error)
+    *error = message;
+  else
+    std::fprintf(stderr, "zeti-tool: %s\n", message.c_str());
+  return std::nullopt;
+}
+
+std::string recording_warning(const std::string& name, const std::vector<uint8_t>& bytes) {
+  if (zeti::recording_layer(bytes.data(), bytes.size()) == zeti::kLayer2Nul) return {};
+  return name + " ist eine Aufzeichnung (Kopf \"" +
+         std::string(reinterpret_cast<const char*>(bytes.data()), 3) +
+         "\") und wird hier als reiner CEPT-Strom gelesen; Aufzeichnungen spielt \"zeti-tool "
+         "play\" ab";
+}
+
 void warn_if_recording(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (zeti::recording_layer(bytes.data(), bytes.size()) == zeti::kLayer2Nul) return;
-  std::fprintf(stderr,
-               "zeti-tool: %s ist eine Aufzeichnung (Kopf \"%.3s\") und wird hier als reiner "
-               "CEPT-Strom gelesen; Aufzeichnungen spielt \"zeti-tool play\" ab\n",
-               name.c_str(), reinterpret_cast<const char*>(bytes.data()));
+  const std::string warning = recording_warning(name, bytes);
+  if (!warning.empty()) std::fprintf(stderr, "zeti-tool: %s\n", warning.c_str());
+}
+
+bool write_stdout(std::string_view text, const char* command) {
+  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                  std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!ok)
+    std::fprintf(stderr, "zeti-tool %s: Schreibfehler auf der Standardausgabe (%s)\n", command,
+                 std::strerror(errno));
+  return ok;
 }
 
 std::string default_font_dir() {

@@ -2,28 +2,102 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "platform/output_file.h"
 
 namespace zeti {
 
+namespace {
+
+void append_bytes(png_structp png, png_bytep data, png_size_t size) {
+  auto& out = *static_cast<std::string*>(png_get_io_ptr(png));
+  out.append(reinterpret_cast<const char*>(data), size);
+}
+
+void ignore_flush(png_structp) {}
+
+// The image as palette indices when it has at most 256 colours (a page has a few
+// dozen): a third of the bytes to pack. False for more colours.
+bool to_palette(const RgbImage& image, std::vector<png_color>& palette,
+                std::vector<uint8_t>& indices) {
+  constexpr size_t kSlots = 1024;  // open addressing, at most a quarter full
+  uint32_t keys[kSlots];
+  uint8_t values[kSlots];
+  bool used[kSlots] = {};
+  const size_t pixels = static_cast<size_t>(image.width) * image.height;
+  indices.resize(pixels);
+  uint32_t last = 0xFFFFFFFF;
+  uint8_t last_index = 0;
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &image.rgb[i * 3];
+    const uint32_t key = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    if (key != last) {
+      size_t slot = (key * 2654435761u) % kSlots;
+      while (used[slot] && keys[slot] != key) slot = (slot + 1) % kSlots;
+      if (!used[slot]) {
+        if (palette.size() == 256) return false;
+        used[slot] = true;
+        keys[slot] = key;
+        values[slot] = static_cast<uint8_t>(palette.size());
+        palette.push_back({p[0], p[1], p[2]});
+      }
+      last = key;
+      last_index = values[slot];
+    }
+    indices[i] = last_index;
+  }
+  return true;
+}
+
+// Encodes in memory: libpng writing to the file itself removes the file on failure.
+// Pages are large areas of few colours that the fastest deflate level packs well
+// without row filters; converting many pages at once is bound by this step.
+bool encode(const RgbImage& image, std::string& out) {
+  std::vector<png_color> palette;
+  std::vector<uint8_t> indices;
+  const bool indexed = to_palette(image, palette, indices);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, append_bytes, ignore_flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8,
+               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (indexed) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  const uint8_t* row = indexed ? indices.data() : image.rgb.data();
+  const size_t stride = static_cast<size_t>(image.width) * (indexed ? 1 : 3);
+  for (int y = 0; y < image.height; ++y, row += stride)
+    png_write_row(png, const_cast<png_bytep>(row));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool png_write(const std::string& path, const RgbImage& image, std::string* error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
   if (image.width <= 0 || image.height <= 0 ||
       image.rgb.size() < static_cast<size_t>(image.width) * image.height * 3) {
     if (error) *error = "Leeres Bild";
     return false;
   }
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr)) {
-    if (error) *error = "PNG-Datei nicht geschrieben: " + path + " (" + png.message + ")";
-    png_image_free(&png);
+  std::string bytes;
+  if (!encode(image, bytes)) {
+    if (error) *error = "PNG-Datei nicht geschrieben: " + path + " (Kodierfehler)";
     return false;
   }
-  return true;
+  return output_file_write(path, bytes, error);
 }
 
 bool png_read(const std::string& path, RgbImage& image, std::string* error) {

@@ -7,7 +7,9 @@
 
 namespace zeti {
 
-// Writes the image as an 8-bit RGB PNG; false with a German text in *error.
+// Writes the image as an 8-bit RGB PNG through output_file_write (an existing file is
+// replaced atomically and stays as it was when writing fails); false with a German
+// text in *error.
 bool png_write(const std::string& path, const RgbImage& image, std::string* error);
 
 // Reads any PNG as 8-bit RGB; false with a German text in *error.
