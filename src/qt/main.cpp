@@ -1,5 +1,5 @@
-// zeti: the program. Command line: --home DIR, --demo, --play FILE, --snapshot FILE.png
-// [--after SECONDS].
+// zeti: the program. Command line (see command_line.h): --home DIR, --demo, --play FILE,
+// --snapshot FILE.png [--after SECONDS], --macro NAME.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "command_line.h"
 #include "main_window.h"
 #include "platform/home.h"
 #include "platform/home_defaults.h"
 #include "qt_text.h"
+#include "session/macro_files.h"
 
 namespace {
 
@@ -19,12 +21,13 @@ const char kUsage[] =
     "Aufruf: zeti [--home VERZ] [--demo | --play AUFZEICHNUNG] [--snapshot BILD.png [--after "
     "SEK]]\n"
     "  --home VERZ        das Zeti-Verzeichnis (sonst $ZETI_HOME, $XDG_DATA_HOME/zeti)\n"
-    "  --demo             spielt die mitgelieferte Demo-Aufzeichnung Seite fuer Seite (TER: "
+    "  --demo             spielt die mitgelieferte Demo-Aufzeichnung Seite für Seite (TER: "
     "weiter)\n"
     "  --play DATEI       spielt eine Aufzeichnung mit dem Logfile-Treiber\n"
     "  --snapshot DATEI   schreibt die Seite als PNG, wenn die Wiedergabe endet, und beendet\n"
-    "  --after SEK        ... stattdessen nach so vielen Sekunden (etwa bei einer Verbindung)\n"
-    "  --macro NAME       fuehrt das Makro NAME des Makroverzeichnisses nach dem Start aus\n";
+    "  --after SEK        ... stattdessen nach so vielen Sekunden, was auch läuft (ohne\n"
+    "                     --play oder --demo nötig)\n"
+    "  --macro NAME       führt das Makro NAME des Makroverzeichnisses nach dem Start aus\n";
 
 // The program's data: installed beside the binary, else in the build tree.
 std::string data_dir() {
@@ -43,38 +46,20 @@ std::string first_existing(std::initializer_list<std::string> paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The help needs no display, so it comes before the application is made.
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  QApplication app(argc, argv);
-  std::string play, snapshot, macro;
-  double after = 0;
-  bool demo = false, step = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool value = i + 1 < argc;
-    if (a == "--demo") {
-      demo = true;
-    } else if (a == "--play" && value) {
-      play = argv[++i];
-    } else if (a == "--snapshot" && value) {
-      snapshot = argv[++i];
-    } else if (a == "--macro" && value) {
-      macro = argv[++i];
-    } else if (a == "--after" && value) {
-      after = std::atof(argv[++i]);
-    } else if (a == "--home" && value) {
-      ++i;  // read by home_option
-    } else if (a.rfind("--home=", 0) == 0) {
-    } else {
-      std::fprintf(stderr, "zeti: unbekannte Option \"%s\"\n\n%s", a.c_str(), kUsage);
-      return 2;
-    }
+  // The line is checked before the application is made: the help and the errors need
+  // no display.
+  zeti_qt::CommandLine line;
+  std::string error;
+  if (!zeti_qt::command_line_parse(argc, argv, line, error)) {
+    std::fprintf(stderr, "zeti: %s\n\n%s", error.c_str(), kUsage);
+    return 2;
   }
-  const auto home = zeti::home_resolve(zeti::home_option(argc, argv), zeti::home_environment());
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  QApplication app(argc, argv);
+  const auto home = zeti::home_resolve(line.home, zeti::home_environment());
   if (!home) {
     std::fprintf(stderr, "zeti: kein Zeti-Verzeichnis: --home angeben oder $ZETI_HOME setzen\n");
     return 2;
@@ -94,22 +79,30 @@ int main(int argc, char** argv) {
                  home->dir.c_str());
   options.font_dir = first_existing({home->dir + "/FONTS/CPT12X10.FNT", fonts + "/CPT12X10.FNT"});
   options.font_dir = options.font_dir.substr(0, options.font_dir.rfind('/'));
-  if (demo) {
-    play = demo_file;
-    step = snapshot.empty();  // page by page on screen; straight through for a snapshot
-  }
-  options.play = play;
-  options.step_pages = step;
-  options.macro = macro;
+  options.play = line.demo ? demo_file : line.play;
+  // A demo runs page by page on screen, straight through for a snapshot.
+  options.step_pages = line.demo && line.snapshot.empty();
+  options.macro = line.macro;
 
   zeti_qt::MainWindow window;
-  zeti_qt::WindowOptions window_options{snapshot, after};
+  zeti_qt::WindowOptions window_options{line.snapshot, line.after.value_or(-1)};
   std::string message;
   if (!window.start(options, window_options, message)) {
-    std::fprintf(stderr, "zeti: %s\n", message.c_str());
+    // The core's texts are in the program's code page; the terminal takes UTF-8.
+    std::fprintf(stderr, "zeti: %s\n", zeti_qt::from_cp1252(message).toUtf8().constData());
     if (QGuiApplication::platformName() != "offscreen")
       QMessageBox::critical(nullptr, "Zeti", zeti_qt::from_cp1252(message));
     return 1;
+  }
+  // The macro directory is known once the settings are read.
+  if (!line.macro.empty()) {
+    const std::string path =
+        zeti::macro_file_path(window.core().session, zeti::with_macro_extension(line.macro));
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+      std::fprintf(stderr, "zeti: --macro: das Makro \"%s\" gibt es nicht (%s)\n",
+                   line.macro.c_str(), path.c_str());
+      return 2;
+    }
   }
   window.show();
   const int rc = app.exec();

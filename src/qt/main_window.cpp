@@ -161,10 +161,11 @@ void MainWindow::tick() {
   }
   const double seconds = zeti_->shell.ticks * kTickMs / 1000.0;
   if (!options_.snapshot.empty() &&
-      (options_.snapshot_after > 0 ? seconds >= options_.snapshot_after
-                                   : zeti_->shell.played_out)) {
+      (options_.snapshot_after >= 0 ? seconds >= options_.snapshot_after
+                                    : zeti_->shell.played_out)) {
     exit_code_ = write_snapshot() ? 0 : 1;
     options_.snapshot.clear();
+    stop();  // the program ends now, whatever the line or a dialog is doing
     QMainWindow::close();
   }
 }

@@ -24,8 +24,8 @@ class QtDialogHost;
 class ToolWindow;
 
 struct WindowOptions {
-  std::string snapshot;       // write the page here when the playback ended, then close
-  double snapshot_after = 0;  // or after this many seconds of timer time
+  std::string snapshot;        // write the page here when the playback ended, then close
+  double snapshot_after = -1;  // or, when 0 or more, after this many seconds of timer time
 };
 
 class MainWindow final : public QMainWindow,

@@ -1,0 +1,170 @@
+// zeti-tool as a user runs it: bounded input, write errors on standard output, usage
+// errors, and many files converted in one call.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using zeti_test::read_file;
+using zeti_test::TempDir;
+using zeti_test::write_file;
+
+const std::string kTool = ZETI_BINARY_DIR "/tools/zeti-tool/zeti-tool";
+const std::string kPages = ZETI_SOURCE_DIR "/tests/display/pages/";
+
+struct ToolRun {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs a shell line in which $T is the tool and $D the scratch directory.
+ToolRun run(const TempDir& dir, const std::string& line) {
+  const std::string script = "T='" + kTool + "'; D='" + dir.path() + "'; " + line;
+  write_file(dir.file(".script"), script);
+  const std::string command =
+      "sh '" + dir.file(".script") + "' >'" + dir.file(".out") + "' 2>'" + dir.file(".err") + "'";
+  const int status = std::system(command.c_str());
+  ToolRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = read_file(dir.file(".out"));
+  r.err = read_file(dir.file(".err"));
+  return r;
+}
+
+// The fixtures every case may use: a page, a recording, a resource file, a font, a
+// settings file and the bad inputs.
+void make_fixtures(const TempDir& d) {
+  write_file(d.file("page.cept"), read_file(kPages + "text.cept"));
+  write_file(d.file("ok.ini"), "[WINDOW]\r\nRECT=1,2,3,4\r\n");
+  write_file(d.file("junk.ini"), std::string("[WINDOW]\r\nRECT=\x01\x00\xff\x02", 19));
+  write_file(d.file("empty.res"), "");
+  write_file(d.file("huge.cept"), "");
+  ASSERT_EQ(::truncate(d.file("huge.cept").c_str(), (off_t{64} << 20) + 1), 0);
+}
+
+struct Case {
+  std::string line;
+  int code;
+  const char* err;  // a regular expression the standard error must contain
+};
+
+TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
+  TempDir d;
+  make_fixtures(d);
+  const std::string res = ZETI_BINARY_DIR "/ZETI.RES";
+  const std::string font = ZETI_BINARY_DIR "/fonts/CPT12X10.FNT";
+  const std::string log = ZETI_BINARY_DIR "/demo/ZETI0001.LOG";
+  const Case cases[] = {
+      // Input past the documented size, from a pipe and as a file.
+      {"head -c 67108865 /dev/zero | $T cept2txt -", 1, "länger als 64 MiB"},
+      {"$T cept2json $D/huge.cept", 1, "huge.cept: größer als 64 MiB"},
+      {"$T cept2png $D/huge.cept -o $D/huge.png", 1, "größer als 64 MiB"},
+      // A full disk behind standard output.
+      {"$T cept2txt $D/page.cept >/dev/full", 1, "cept2txt: Schreibfehler auf der Standardausgabe"},
+      {"$T cept2json $D/page.cept >/dev/full", 1, "cept2json: Schreibfehler"},
+      {"$T play " + log + " >/dev/full", 1, "play: Schreibfehler"},
+      {"$T res " + res + " >/dev/full", 1, "res: Schreibfehler"},
+      {"$T font " + font + " --glyph 65 >/dev/full", 1, "font: Schreibfehler"},
+      {"$T ini $D/ok.ini >/dev/full", 1, "ini: Schreibfehler"},
+      // Files that are not what the command reads.
+      {"$T res $D/empty.res", 1, "empty.res: die Datei ist leer"},
+      {"$T ini $D/junk.ini", 1, "junk.ini: keine Einstellungsdatei \\(Binärdaten, Byte 15"},
+      {"$T cept2txt $D", 1, "ist ein Verzeichnis"},
+      // Usage errors: exit code 2 everywhere.
+      {"$T cept2txt", 2, "keine Eingabedatei"},
+      {"$T cept2json", 2, "keine Eingabedatei"},
+      {"$T cept2png", 2, "-o BILD.png angeben"},
+      {"$T play", 2, "keine Aufzeichnung"},
+      {"$T res", 2, "Aufruf: zeti-tool res"},
+      {"$T font", 2, "keine Datei"},
+      {"$T ini", 2, "genau eine Datei"},
+      {"$T cept2txt --bogus $D/page.cept", 2, "unbekannte Option \"--bogus\""},
+      {"$T cept2json --bogus $D/page.cept", 2, "unbekannte Option"},
+      {"$T cept2png --bogus $D/page.cept -o $D/x.png", 2, "unbekannte Option"},
+      {"$T play --bogus x", 2, "unbekannte Option"},
+      {"$T font --bogus x", 2, "unbekannte Option"},
+      {"$T res a b", 2, "Aufruf"},
+      {"$T ini a b", 2, "genau eine Datei"},
+      {"$T nosuch", 2, "unbekannter Befehl"},
+      {"$T cept2png --jobs 0 -o $D/o $D/page.cept", 2, "--jobs erwartet eine Zahl von 1 bis 1024"},
+      {"$T cept2txt $D/page.cept $D/page.cept", 2, "mehrere Eingaben brauchen -o VERZEICHNIS"},
+      {"mkdir -p $D/a $D/b && cp $D/page.cept $D/a/x.cept && cp $D/page.cept $D/b/x.cept && "
+       "$T cept2png -o $D/o $D/a/x.cept $D/b/x.cept",
+       2, "dieselbe Ausgabe x.png"},
+      {"$T cept2txt -o $D/o - $D/page.cept", 2, "Standardeingabe"},
+      {"$T cept2json -o $D/ok.ini $D/page.cept $D/page.cept", 2, "ist kein Verzeichnis"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ToolRun r = run(d, c.line);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
+  }
+}
+
+// Every page of the test set, plus one input that cannot be read in the middle.
+std::string inputs() {
+  return kPages + "attributes.cept " + kPages + "columns80.cept $D/missing.cept " + kPages +
+         "drcs.cept " + kPages + "mosaics.cept " + kPages + "rows20.cept " + kPages + "text.cept";
+}
+
+TEST(ZetiTool, ManyFilesInOneCallGiveWhatSingleCallsGiveAndReportTheFailure) {
+  TempDir d;
+  const char* names[] = {"attributes", "columns80", "drcs", "mosaics", "rows20", "text"};
+  for (const char* ext : {"png", "txt", "json"}) {
+    SCOPED_TRACE(ext);
+    const std::string command = std::string("cept2") + ext;
+    const std::string dir = std::string("$D/") + ext;
+    const ToolRun batch = run(d, "$T " + command + " --jobs 3 -o " + dir + " " + inputs());
+    EXPECT_EQ(batch.code, 1);
+    EXPECT_TRUE(std::regex_search(batch.err, std::regex("missing.cept: Datei nicht lesbar")))
+        << batch.err;
+    EXPECT_TRUE(std::regex_search(
+        batch.err, std::regex("1 von 7 Dateien nicht umgewandelt:\n  \\S*missing.cept\n$")))
+        << batch.err;
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      const std::string page = kPages + name + ".cept";
+      const std::string single = d.file(std::string("single.") + ext);
+      const ToolRun one = ext == std::string("png")
+                              ? run(d, "$T cept2png " + page + " -o " + single)
+                              : run(d, "$T " + command + " " + page + " >" + single);
+      ASSERT_EQ(one.code, 0) << one.err;
+      const std::string out = read_file(d.file(std::string(ext) + "/" + name + "." + ext));
+      EXPECT_FALSE(out.empty());
+      EXPECT_EQ(out, read_file(single));
+    }
+  }
+}
+
+TEST(ZetiTool, JsonGivesEachRowsTextInUnicodeBesideTheCells) {
+  TempDir d;
+  const ToolRun r = run(d, "$T cept2json " + kPages + "text.cept");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const size_t text = r.out.find("\"row_text\": [\n    \"");
+  const size_t rows = r.out.find("\"rows\": [");
+  ASSERT_NE(text, std::string::npos);
+  ASSERT_NE(rows, std::string::npos);
+  EXPECT_LT(text, rows);
+  const std::string row_text = r.out.substr(text, rows - text);
+  EXPECT_NE(row_text.find("Zeichensätze und Farben"), std::string::npos) << row_text;
+  EXPECT_NE(row_text.find("¼½"), std::string::npos) << row_text;
+  // One string per row of the format, as cept2txt prints them.
+  const ToolRun txt = run(d, "$T cept2txt " + kPages + "text.cept");
+  size_t lines = 0;
+  for (char c : txt.out) lines += c == '\n';
+  size_t strings = 0;
+  for (size_t at = 0; (at = row_text.find("\n    \"", at)) != std::string::npos; ++at) ++strings;
+  EXPECT_EQ(strings, lines);
+  EXPECT_NE(r.out.find("{\"code\":"), std::string::npos);  // the cells are still there
+}
+
+}  // namespace
