@@ -145,6 +145,19 @@ TEST(ZetiTool, ManyFilesInOneCallGiveWhatSingleCallsGiveAndReportTheFailure) {
   }
 }
 
+TEST(ZetiTool, ProgressLineOnlyOnATerminal) {
+  TempDir d;
+  const std::string line = "$T cept2txt -o $D/o " + inputs();
+  // script(1) gives the tool a terminal; its output is what the terminal showed.
+  const ToolRun tty = run(d, "script -qec \"" + line + "\" /dev/null");
+  EXPECT_EQ(tty.code, 1);
+  EXPECT_NE(tty.out.find("\r\033[K7 von 7 Dateien, 1 fehlgeschlagen"), std::string::npos)
+      << tty.out;
+  const ToolRun pipe = run(d, line);
+  EXPECT_EQ(pipe.code, 1);
+  EXPECT_EQ(pipe.err.find('\r'), std::string::npos) << pipe.err;
+}
+
 TEST(ZetiTool, JsonGivesEachRowsTextInUnicodeBesideTheCells) {
   TempDir d;
   const ToolRun r = run(d, "$T cept2json " + kPages + "text.cept");
