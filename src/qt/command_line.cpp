@@ -95,6 +95,8 @@ bool command_line_parse(int argc, char** argv, CommandLine& line, std::string& m
     return bad(message, "--home braucht ein Verzeichnis, nicht \"\"");
   if (line.demo && !line.play.empty())
     return bad(message, "--demo und --play schließen einander aus: nur eines angeben");
+  // A bare name would be looked for in the home first: the file meant is the one here.
+  if (!line.play.empty() && line.play.find('/') == std::string::npos) line.play = "./" + line.play;
   if (!line.play.empty() && !check_play(line.play, message)) return false;
   if (line.after && line.snapshot.empty())
     return bad(message, "--after gilt nur zusammen mit --snapshot");

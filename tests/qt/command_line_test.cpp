@@ -1,6 +1,7 @@
 // The program's command line: every line that used to hang or choose silently is
 // refused with a message (exit code 2), and the good ones give what they ask for.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -90,6 +91,15 @@ TEST(CommandLine, GoodLinesGiveWhatTheyAskFor) {
   EXPECT_TRUE(line.demo);
   EXPECT_FALSE(line.after.has_value());  // at the end of the demo
   EXPECT_EQ(line.home, tmp.path());
+
+  // A bare name is the file in the current directory, not one of that name in the home.
+  char cwd[4096];
+  ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(::chdir(tmp.path().c_str()), 0);
+  const bool bare = parse({"--play", "ZETI0001.LOG"}, line, message);
+  ASSERT_EQ(::chdir(cwd), 0);
+  ASSERT_TRUE(bare) << message;
+  EXPECT_EQ(line.play, "./ZETI0001.LOG");
 
   ASSERT_TRUE(parse({"--colour", "--help"}, line, message));  // the help wins over the rest
   EXPECT_TRUE(line.help);
