@@ -34,7 +34,8 @@ bool write_into(const std::string& path, std::string_view bytes, std::string* er
 // A file that does not exist yet has no old content to protect, so it goes without
 // the flush to disk the replacement of an existing one needs (that flush is most of
 // the time of writing many small pictures). It still appears whole or not at all.
-// False with errno EEXIST when the name was taken meanwhile.
+// False with errno EEXIST when the name was taken meanwhile, EINVAL where the file
+// system has no rename that refuses to replace.
 bool write_new(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -61,7 +62,9 @@ bool output_file_write(const std::string& path, std::string_view bytes, std::str
     if (!S_ISREG(st.st_mode)) return fail(error, path, "keine gewöhnliche Datei");
   } else if (errno == ENOENT && ::lstat(path.c_str(), &st) != 0) {
     if (write_new(path, bytes)) return true;
-    if (errno != EEXIST) return fail(error, path, std::strerror(errno));
+    // Taken meanwhile, or a file system without the no-replace rename: the full way.
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+      return fail(error, path, std::strerror(errno));
   }
   // A link stays a link: the file it points to gets the new content.
   std::string target = path;
