@@ -4,9 +4,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QThread>
-#include <cstdio>
-#include <cstdlib>
 
 #include "display/png_file.h"
 #include "download/menu_template.h"
@@ -168,15 +165,9 @@ void MainWindow::tick() {
                                     : zeti_->shell.played_out)) {
     exit_code_ = write_snapshot() ? 0 : 1;
     options_.snapshot.clear();
-    // The program ends now, whatever the line or a dialog is doing: the core stops
-    // (saving the settings), and inside a dialog's own event loop, which would hold
-    // the exit and then return into the stopped core, the process ends at once.
-    stop();
-    if (QThread::currentThread()->loopLevel() > 1) {
-      std::fflush(nullptr);
-      std::_Exit(exit_code_);
-    }
     QMainWindow::close();
+    // The program ends now, whatever the line or a dialog is doing: the event loops
+    // end (a dialog's own returns as cancelled), the window's end stops the core.
     QCoreApplication::exit(exit_code_);
   }
 }
