@@ -23,7 +23,7 @@ void ignore_flush(png_structp) {}
 // dozen): a third of the bytes to pack. False for more colours.
 bool to_palette(const RgbImage& image, std::vector<png_color>& palette,
                 std::vector<uint8_t>& indices) {
-  constexpr size_t kSlots = 1024;  // open addressing, at most a quarter full
+  constexpr size_t kSlots = 1024;  // 2^10, open addressing, at most a quarter full
   uint32_t keys[kSlots];
   uint8_t values[kSlots];
   bool used[kSlots] = {};
@@ -35,7 +35,7 @@ bool to_palette(const RgbImage& image, std::vector<png_color>& palette,
     const uint8_t* p = &image.rgb[i * 3];
     const uint32_t key = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
     if (key != last) {
-      size_t slot = (key * 2654435761u) % kSlots;
+      size_t slot = (key * 2654435761u) >> 22;  // the product's top 10 bits
       while (used[slot] && keys[slot] != key) slot = (slot + 1) % kSlots;
       if (!used[slot]) {
         if (palette.size() == 256) return false;
