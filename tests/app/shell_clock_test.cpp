@@ -56,4 +56,27 @@ TEST_F(ClockRig, AChangedSystemTimeIsTakenAgain) {
   EXPECT_EQ(window.texts_of(zeti::StatusField::Time).substr(0, 5), "12:30");
 }
 
+// The demo is online from the first tick on: its online time starts at zero, it is no
+// copy of the clock.
+TEST(ShellOnlineTime, CountsFromTheConnection) {
+  zeti_test::TempDir home;
+  zeti_test::RecordingMainWindow window;
+  FakeClock clock;
+  zeti::Zeti z;
+  z.window = &window;
+  z.clock = &clock;
+  zeti::StartOptions o = zeti_test::build_start_options(home.path());
+  o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
+  o.step_pages = true;  // the first page waits for TER: the line stays up
+  ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
+  for (int i = 0; i < 50; ++i) {  // 2.1 s, three seconds counted
+    clock.ms += 42;
+    zeti::zeti_tick(z);
+  }
+  ASSERT_TRUE(z.shell.online);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Time), "10:00:03");
+  EXPECT_EQ(window.texts_of(zeti::StatusField::OnlineTime), "00:00:03");
+  zeti::zeti_stop(z);
+}
+
 }  // namespace

@@ -194,19 +194,58 @@ TEST_F(SessionTest, WaitDctTakesOneDctAndClearDctForgetsOldOnes) {
   EXPECT_EQ(line.all_sent(), "12");
 }
 
-TEST_F(SessionTest, WaitConAndCursorPosition) {
-  s.cursor_on_count = 1;
+// CON in CEPT mode and the cursor-on sequence in VT100 mode are what WAIT CON takes.
+struct CursorOnCase {
+  const char* name;
+  zeti::TerminalMode mode;
+  std::string bytes;
+};
+
+class CursorOn : public SessionTest, public ::testing::WithParamInterface<CursorOnCase> {};
+
+TEST_P(CursorOn, WaitConTakesIt) {
+  zeti::set_terminal_mode(decoder, GetParam().mode);
+  receive(GetParam().bytes);
+  run_macro("T.MAK", "WAIT CON,50\r\nSEND \"x\"\r\n");
+  tick(2);
+  EXPECT_EQ(line.all_sent(), "x");
+  EXPECT_EQ(decoder.cursor_on_count, 0);
+  receive(GetParam().bytes);
+  run_macro("T.MAK", "CLEAR CON\r\nWAIT CON,5\r\nSEND \"y\"\r\n");
+  run_to_end();
+  EXPECT_EQ(line.all_sent(), "xy") << "forgotten: the wait ran out";
+  EXPECT_EQ(port.messages.back(), "Warten auf CON; 0 s");
+}
+
+INSTANTIATE_TEST_SUITE_P(Macro, CursorOn,
+                         ::testing::Values(CursorOnCase{"Cept", zeti::TerminalMode::Cept, "\x11"},
+                                           CursorOnCase{"Vt100", zeti::TerminalMode::Vt100,
+                                                        "\x1b[?25h"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, AMetCursorPositionKeepsTheTimeOut) {
   decoder.st.column = 0;
   decoder.st.row = 5;
-  run_macro("T.MAK", "WAIT CON\r\nWAIT 20,1,24\r\nSEND \"x\"\r\n");
-  tick(2);
-  EXPECT_EQ(s.cursor_on_count, 0);
-  EXPECT_EQ(port.messages.back(), "Warten auf CUR 1,24; 2 s");
+  run_macro("T.MAK", "WAIT 20,1,24\r\nSEND \"x\"\r\n");
   tick();
-  EXPECT_EQ(port.messages.back(), "Warten auf CUR 0,24; 1 s");  // the column is met
+  EXPECT_EQ(port.messages.back(), "Warten auf CUR 0,24; 2 s");  // the column is met
+  tick();
+  EXPECT_EQ(port.messages.back(), "Warten auf CUR 0,24; 1 s");
   decoder.st.row = 23;
-  tick(2);  // met: the wait ends before its time-out
+  tick(18);
+  EXPECT_EQ(line.all_sent(), "") << "met, but the wait lasts its two seconds";
+  tick(2);
   EXPECT_EQ(line.all_sent(), "x");
+}
+
+TEST_F(SessionTest, ACursorAlreadyInPlaceStillTimesOutAWaitForText) {
+  // The terminal change's wait: with the cursor at column 1 of row 24 and no "SH604"
+  // the macro ends after two seconds.
+  decoder.st.column = 0;
+  decoder.st.row = 23;
+  run_macro("T.MAK", "WAIT 20,1,24,\"SH604\"\r\nSEND \"never\"\r\n");
+  EXPECT_EQ(run_to_end(40), 21);
+  EXPECT_TRUE(line.calls.empty());
 }
 
 TEST_F(SessionTest, KeywordsCountOnlyBeforeASeparator) {

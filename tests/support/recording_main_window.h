@@ -30,6 +30,8 @@ struct RecordingMainWindow final : zeti::MainWindowPort {
   void close() override { closed = true; }
   std::map<int, bool> lamps;  // lamp items 12204-12209
   void status_lamp(int item, bool lit) override { lamps[item] = lit; }
+  std::vector<int> relayouts;  // tool windows laid out anew inside, by kind
+  void tool_window_relayout(int kind) override { relayouts.push_back(kind); }
   std::string texts_of(zeti::StatusField field) const {
     auto it = fields.find(field);
     return it == fields.end() ? std::string() : it->second;

@@ -14,6 +14,7 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, macro_settings_table(owners.session->makro));
   settings_register(registry, account_settings_table(owners.session->account));
   tool_window_settings_register(registry, *owners.tools);
+  settings_register(registry, key_settings_table(*owners.keys));
 }
 
 }  // namespace zeti

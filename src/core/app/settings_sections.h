@@ -10,6 +10,7 @@
 #include "display/font_state.h"
 #include "session/session.h"
 #include "transport/transport_settings.h"
+#include "ui/key_mapping.h"
 #include "ui/tool_window_settings.h"
 
 namespace zeti {
@@ -35,6 +36,8 @@ struct SectionOwners {
   Session* session = &default_session;  // MODEM, MAKRO, ACCOUNT
   ToolWindowSettings default_tools = tool_window_defaults();
   ToolWindowSettings* tools = &default_tools;  // TOOLBAR, STATUSLINE, DIALBOARD
+  KeySettings default_keys;
+  KeySettings* keys = &default_keys;  // KEYBOARD
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

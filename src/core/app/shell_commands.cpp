@@ -15,14 +15,34 @@ namespace zeti {
 void line_start(Zeti& z);
 void line_stop(Zeti& z);
 bool shell_tool_command(Zeti& z, int command);
+void save_settings(Zeti& z);
 
 namespace {
 
 constexpr uint32_t kHangUpWaitTicks = 7500 / 42 + 1;
 
+// A line whose driver could not be opened is tried once more; if it still fails the
+// user learns at once which driver and why, instead of waiting for the connect
+// script's time-out.
+bool line_ready(Zeti& z) {
+  Transport& t = z.transport;
+  if (t.driver_number != kDriverNone || t.settings.line.driver == kDriverNone) return true;
+  if (line_open(t) != kLayer2None) {
+    if (z.window) z.window->status_text(StatusField::Mode, t.mode_text);
+    return true;
+  }
+  if (z.dialogs)
+    z.dialogs->message_box("Der Leitungstreiber " + line_driver_name(t.settings.line.driver) +
+                               " kann nicht ge\xf6"
+                               "ffnet werden: " +
+                               t.open_error,
+                           "Anwahl", {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
+  return false;
+}
+
 void dial(Zeti& z) {
   Shell& s = z.shell;
-  if (s.online || s.dialling) return;
+  if (s.online || s.dialling || !line_ready(z)) return;
   s.dialling = true;
   line_reset(z.transport);
   decoder_reset(*z.decoder);
@@ -73,12 +93,20 @@ bool about_proc(Dialog& dlg, const DialogEvent& e) {
 
 }  // namespace
 
+// Settings confirmed in a dialog reach the file at once, so a crash loses nothing.
+void save_settings(Zeti& z) {
+  if (!zeti_save_settings(z) && z.dialogs)
+    z.dialogs->message_box("Die Einstellungen k\xf6nnen nicht in ZETI.INI geschrieben werden.",
+                           "Einstellungen", {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
+}
+
 void zeti_command(Zeti& z, int command) {
   switch (command) {
     case 20002: {
       if (!z.dialogs) break;
       AccessDialogs a{*z.dialogs, z.resources, z.session.account};
       access_choice_run(a, z.transport.settings.line.datexj);
+      save_settings(z);  // the access data may have been confirmed inside
       break;
     }
     case 20013: dial(z); break;
@@ -103,9 +131,9 @@ void zeti_command(Zeti& z, int command) {
       if (z.window) z.window->menu_check(20046, z.decoder->options.optimize != 0);
       break;
     case 20058:
-      if (z.dialogs)
-        keymap_dialog_run(*z.dialogs, z.resources, z.keys,
-                          static_cast<int>(z.decoder->terminal_mode));
+      if (z.dialogs && keymap_dialog_run(*z.dialogs, z.resources, z.keys,
+                                         static_cast<int>(z.decoder->terminal_mode)) == kIdOk)
+        save_settings(z);
       break;
     case 20059:
       if (z.window) z.window->resize_page_window(kOneToOneWidth, kOneToOneHeight);
@@ -114,9 +142,18 @@ void zeti_command(Zeti& z, int command) {
       if (z.dialogs && dialog_run(*z.dialogs, z.resources, kTcpDialog,
                                   tcp_dialog_proc(*z.dialogs, z.transport.settings.tcp)) == kIdOk) {
         line_stop(z);
+        if (z.shell.playing) {
+          // The recording gives way to the chosen server: the file's line comes back
+          // with the new host and port.
+          const TcpSettings tcp = z.transport.settings.tcp;
+          z.transport.settings = z.shell.configured;
+          z.transport.settings.tcp = tcp;
+          z.shell.playing = false;
+        }
         z.transport.settings.line.driver = kDriverTcp;
         modem_tcp_preset(z.session.modem);
         line_start(z);
+        save_settings(z);
       }
       break;
     case 12213:  // the online-time field clicked

@@ -17,8 +17,8 @@ namespace zeti {
 namespace {
 
 // Commands that work in this build; the menu shows every other one greyed.
-constexpr int kWorkingCommands[] = {20001, 20004, 20010, 20014, 20015, 20017, 20018, 20020,
-                                    20024, 20046, 20055, 20056, 20057, 20058, 20059, 20076};
+constexpr int kWorkingCommands[] = {20001, 20002, 20004, 20010, 20013, 20014, 20015, 20017, 20018,
+                                    20020, 20024, 20046, 20055, 20056, 20057, 20058, 20059, 20076};
 
 bool working(int command) {
   for (int c : kWorkingCommands)
@@ -32,6 +32,7 @@ void online_transition(Zeti& z) {
   s.connection_start = s.seconds_clock;
   if (z.window) {
     z.window->status_text(StatusField::Message, "ONLINE");
+    z.window->status_text(StatusField::OnlineTime, format_time(datetime_from_timestamp(0)));
     z.window->menu_enable(20013, false);
     z.window->menu_enable(20016, true);
     z.window->menu_enable(20033, true);
@@ -104,17 +105,24 @@ void rate_tick(Zeti& z) {
   z.window->status_text(StatusField::Cps, text);
 }
 
+// The first step of every tick, before the pump: the seconds clock taken from the
+// local date and time when it is not set, so that a connection seen by this tick's
+// pump starts at the present time.
+void shell_take_clock(Zeti& z) {
+  Shell& s = z.shell;
+  if (s.clock_base != 0) return;
+  const uint32_t t = z.clock->milliseconds();
+  s.seconds_clock = timestamp_of(z.clock->local_time());
+  s.clock_base = s.seconds_clock - t / 1000;
+  if (s.clock_base == 0) s.clock_base = 1;  // only a marker that the clock is set
+  s.last_second = t - 1000;
+  s.rate_time = t;
+}
+
 // The timer's clock work: the seconds clock and the rate of received characters.
 void clock_ticks(Zeti& z) {
   Shell& s = z.shell;
   const uint32_t t = z.clock->milliseconds();
-  if (s.clock_base == 0) {
-    s.seconds_clock = timestamp_of(z.clock->local_time());
-    s.clock_base = s.seconds_clock - t / 1000;
-    if (s.clock_base == 0) s.clock_base = 1;  // only a marker that the clock is set
-    s.last_second = t - 1000;
-    s.rate_time = t;
-  }
   if (t - s.last_second > 1000) {
     while (t - s.last_second >= 1000) {
       s.last_second += 1000;

@@ -10,6 +10,8 @@
 
 namespace zeti {
 
+void save_settings(Zeti& z);
+
 namespace {
 
 constexpr unsigned kReopenAll = 0x7;
@@ -23,10 +25,14 @@ void show_menu_checks(Zeti& z) {
 
 void run_layout_dialog(Zeti& z) {
   if (!z.dialogs) return;
+  // A confirmed details dialog shows at once and is saved at once, whatever becomes
+  // of the layout dialog around it.
   const LayoutDialogResult r =
       layout_dialog_run(*z.dialogs, z.resources, z.tools.settings, [&z](ToolWindowKind kind) {
         if (z.window) z.window->tool_window_relayout(static_cast<int>(kind));
+        save_settings(z);
       });
+  if (r.result == 1) save_settings(z);
   if (r.result != 1 || !z.window) return;
   unsigned reopen = 0;
   for (size_t i = 0; i < r.moved.size(); ++i)

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "app/welcome_page.h"
 #include "config/program_path.h"
 #include "display/font_load.h"
 #include "display/page_layout.h"
+#include "platform/file_io.h"
 #include "platform/home.h"
 #include "session/macro_files.h"
+#include "session/modem_settings.h"
 
 namespace zeti {
 
@@ -42,6 +45,7 @@ void apply_play_options(Zeti& z) {
 }  // namespace
 
 void shell_set_initial_menu(Zeti& z);
+void shell_take_clock(Zeti& z);
 void shell_ticks(Zeti& z);
 void shell_terminal_mode(Zeti& z);
 void shell_dispatch_messages(Zeti& z);
@@ -100,9 +104,17 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.session.line = &z.macro_line;
   z.session.port = &z.command_port;
   z.owners.tools = &z.tools.settings;
+  z.owners.keys = &z.keys.settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
+  const bool first_start = !file_exists(z.settings_path);
   settings_load(z.registry, z.settings_path);
+  if (first_start) {
+    // A new home reaches a server over TCP/IP (host and port have their defaults)
+    // instead of the serial port, so that F2 dials at once.
+    z.transport.settings.line.driver = kDriverTcp;
+    modem_tcp_preset(z.session.modem);
+  }
   apply_play_options(z);
   macro_directory_create(z.session);
   key_tables_init(z.keys);
@@ -113,6 +125,10 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
               options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
   decoder_init(*z.decoder, &z.renderer);
   relayout(z.renderer, options.width, options.height);
+  if (!z.shell.playing) {
+    const std::string page = welcome_page(z.transport.settings.tcp);
+    decode_bytes(*z.decoder, reinterpret_cast<const uint8_t*>(page.data()), page.size());
+  }
 
   // The line.
   transport_init(z.transport, z.decoder.get());
@@ -127,6 +143,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
 
 void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
+  shell_take_clock(z);
   shell_after_pump(z, pump_line(z.transport));
   shell_send_dial_text(z);
   shell_terminal_mode(z);  // the end of the pump's work: the same tick
@@ -172,12 +189,21 @@ const RgbImage& zeti_page_image(Zeti& z) {
   return z.image;
 }
 
+bool zeti_save_settings(Zeti& z) {
+  if (!z.shell.playing) return settings_save(z.registry, z.settings_path);
+  // A played recording is not the line of the settings file.
+  const TransportSettings running = z.transport.settings;
+  z.transport.settings = z.shell.configured;
+  const bool saved = settings_save(z.registry, z.settings_path);
+  z.transport.settings = running;
+  return saved;
+}
+
 bool zeti_stop(Zeti& z) {
   line_hang_up(z.transport);
   line_close(z.transport);
   key_tables_free(z.keys);
-  if (z.shell.playing) z.transport.settings = z.shell.configured;
-  const bool saved = settings_save(z.registry, z.settings_path);
+  const bool saved = zeti_save_settings(z);
   fonts_stop(z.renderer.fonts);
   return saved;
 }

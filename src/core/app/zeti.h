@@ -149,6 +149,9 @@ void zeti_toolbar_click(Zeti& z, int command, bool checked);
 void zeti_dial_board_click(Zeti& z, std::string_view caption);
 void zeti_tool_window_closed(Zeti& z, ToolWindowKind kind);
 void zeti_tool_window_moved(Zeti& z, ToolWindowKind kind, const ToolRect& screen);
+// The settings file written anew (atomically), as at exit; the shell calls it when a
+// dialog's settings were confirmed. False when it could not be written.
+bool zeti_save_settings(Zeti& z);
 // Shutdown: the line closed, the settings written. False when they could not be written.
 bool zeti_stop(Zeti& z);
 

@@ -143,6 +143,9 @@ struct Decoder {
   TerminalMode requested_mode = TerminalMode::Cept;
   TextCapture text_capture;
   uint16_t sub_count = 0;
+  // CON (0x11) and the VT100 cursor-on sequence seen; the macro command WAIT CON
+  // lowers it, CLEAR CON clears it.
+  uint16_t cursor_on_count = 0;
   bool identification_requested = false;
   // VT100 mode: the reports the session answers, the line feed that scrolls before the
   // next character, and DATEXJ (the line leads to the videotex service), which allows

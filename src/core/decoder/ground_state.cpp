@@ -68,6 +68,7 @@ void ground_c0(Decoder& d, uint8_t byte) {
     case 0x11:                            // CON
       s.cursor_visible = true;
       show_cursor(d, true);
+      ++d.cursor_on_count;
       break;
     case 0x12: d.state = state_repeat; break;  // RPT
     case 0x14:                                 // COF

@@ -203,6 +203,7 @@ void vt100_final(Decoder& d, uint8_t final) {
       } else if (p.values[0] == 0x3F && (p.values[1] == 25 || !(p.given >> 1 & 1))) {
         s.cursor_visible = set;
         show_cursor(d, set);
+        if (set) ++d.cursor_on_count;
       }
       break;
     }

@@ -17,6 +17,11 @@ bool fd_write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 bool make_directories(const std::string& path) {
   if (path.empty()) return false;
   // Each missing component from the root down.

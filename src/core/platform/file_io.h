@@ -10,6 +10,9 @@ namespace zeti {
 // Writes all of `bytes` to `fd`, retrying after signals. False on any failure.
 bool fd_write_all(int fd, std::string_view bytes);
 
+// True when something (a file, a directory) exists at `path`.
+bool file_exists(const std::string& path);
+
 // Creates `path` and its missing parents with mode 0700. True when it is a directory
 // afterwards.
 bool make_directories(const std::string& path);

@@ -76,7 +76,7 @@ void start_clear(Session& s, std::string_view arguments) {
     if (w.kind != MacroWord::Word) break;
     if (!w.keyword) continue;
     if (w.text == "DCT" && s.decoder) s.decoder->sub_count = 0;
-    if (w.text == "CON") s.cursor_on_count = 0;
+    if (w.text == "CON" && s.decoder) s.decoder->cursor_on_count = 0;
   }
   m.state = MacroState::Idle;
 }
@@ -207,24 +207,28 @@ void macro_wait_step(Session& s) {
   MacroContext& m = s.macro;
   MacroWait& w = m.wait;
   Decoder* d = s.decoder;
+  // Each condition is tested first; its countdown is shown only while it is still
+  // unmet, so a condition met in this tick leaves the message of whoever met it (the
+  // shell's "ONLINE") in place.
   if (w.dct) {
-    if (w.timer > 0) status(s, "Warten auf DCT; %u s", seconds(w));
     if (d && d->sub_count) {
       --d->sub_count;
       w.dct = false;
       w.timer = 0;
+    } else if (w.timer > 0) {
+      status(s, "Warten auf DCT; %u s", seconds(w));
     }
   }
   if (w.con) {
-    if (w.timer > 0) status(s, "Warten auf CON; %u s", seconds(w));
-    if (s.cursor_on_count) {
-      s.cursor_on_count = 0;
+    if (d && d->cursor_on_count) {
+      d->cursor_on_count = 0;
       w.con = false;
       w.timer = 0;
+    } else if (w.timer > 0) {
+      status(s, "Warten auf CON; %u s", seconds(w));
     }
   }
   if (w.onl) {
-    if (w.timer > 0) status(s, "Warten auf Verbindung; %u s", seconds(w));
     if (s.line && line_is_online(*s.line)) {
       w.onl = false;
       w.timer = 0;
@@ -241,31 +245,34 @@ void macro_wait_step(Session& s) {
         }
         break;
       }
+      if (w.onl && w.timer > 0) status(s, "Warten auf Verbindung; %u s", seconds(w));
     }
   }
   if (w.log) {
-    if (w.timer > 0) status(s, "Warten auf \"login\"; %u s", seconds(w));
     if (s.logged_in) {
       w.log = false;
       w.timer = 0;
       status(s, "%s", kStatusWaitDone);
     } else if (!s.line || !line_is_online(*s.line)) {
       w.timer = 1;
+    } else if (w.timer > 0) {
+      status(s, "Warten auf \"login\"; %u s", seconds(w));
     }
   }
+  // A met column or row only leaves the wait's other conditions and its time-out.
   if (d && d->st.cursor_visible && (w.column || w.row)) {
-    if (w.timer > 0) status(s, "Warten auf CUR %u,%u; %u s", w.column, w.row, seconds(w));
     if (w.column && d->st.column + 1 == w.column) w.column = 0;
     if (w.row && d->st.row + 1 == w.row) w.row = 0;
-    // Met like every other condition: the time-out no longer holds the macro.
-    if (!w.column && !w.row) w.timer = 0;
+    if ((w.column || w.row) && w.timer > 0)
+      status(s, "Warten auf CUR %u,%u; %u s", w.column, w.row, seconds(w));
   }
   if (!w.text.empty()) {
-    if (w.timer > 0) status(s, "Warten auf \"%s\"; %u s", w.text.c_str(), seconds(w));
     if (capture_contains(s, w.text)) {
       w.text.clear();
       w.timer = 0;
       status(s, "%s", kStatusWaitDone);
+    } else if (w.timer > 0) {
+      status(s, "Warten auf \"%s\"; %u s", w.text.c_str(), seconds(w));
     }
   }
   if (w.timer != 0) {

@@ -33,7 +33,7 @@ struct TerminalAnswers {
 
 struct Session {
   std::string home;             // the Zeti home, for ".\" paths
-  Decoder* decoder = nullptr;   // received text, DCT count, cursor, identification
+  Decoder* decoder = nullptr;   // received text, DCT and CON counts, cursor, identification
   MacroLine* line = nullptr;    // sending and the line status
   CommandPort* port = nullptr;  // the shell's commands and the status line
 
@@ -43,9 +43,8 @@ struct Session {
 
   MacroContext macro;
   TerminalAnswers answers;
-  uint8_t result = 0;            // why a dial or login failed (3-9); the shell clears it
-  bool logged_in = false;        // set by the shell's log-in watch
-  uint16_t cursor_on_count = 0;  // CON bytes seen in VT100 mode; WAIT CON lowers it
+  uint8_t result = 0;      // why a dial or login failed (3-9); the shell clears it
+  bool logged_in = false;  // set by the shell's log-in watch
 };
 
 // Result codes of WAIT ONL and WAIT LOG.

@@ -63,10 +63,16 @@ uint8_t line_open(Transport& t) {
   uint8_t number = t.settings.line.driver;
   if (number >= kDriverCount || !t.drivers[number].ops) number = kDriverNone;
   t.driver_number = number;
+  t.open_error.clear();
   const LineDriver& d = open_driver(t);
   uint8_t layer = d.ops->open(t, d.self);
   if (layer > kLayer2Nul) layer = kLayer2None;
-  if (layer == kLayer2None) t.driver_number = kDriverNone;  // the line stays closed
+  if (layer == kLayer2None) {  // the line stays closed
+    if (t.settings.line.driver != kDriverNone && t.open_error.empty())
+      t.open_error = d.ops == &kNoLineDriver ? "Dieser Treiber ist noch nicht eingebaut."
+                                             : "Der Treiber meldet einen Fehler.";
+    t.driver_number = kDriverNone;
+  }
   t.layer2 = layer;
   t.settings.line.layer2 = layer;
   layer2_protocol(layer).open(t);

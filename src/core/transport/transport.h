@@ -43,6 +43,7 @@ struct Transport {
   bool log_replay = false;      // set while the log-file driver is open
   bool vt100_national = false;  // the German national variant of VT100 mode is on
   std::string mode_text;        // the status line's MODE field, set by line_open
+  std::string open_error;       // why line_open could not open the driver (German), or empty
 
   MessageSizeRing ring;
   bool ring_present = true;
@@ -69,7 +70,8 @@ TerminalMode line_terminal_mode(const Transport& t);
 
 // Opens the driver named by settings.line.driver; its result becomes the layer-2
 // number (also stored in settings.line.layer2) and the MODE text is set. Returns
-// the layer-2 number, 0 when the driver could not be opened.
+// the layer-2 number, 0 when the driver could not be opened (open_error then says why,
+// unless the driver is NONE).
 uint8_t line_open(Transport& t);
 // Closes driver and layer 2 and drops every queued block. The driver's result.
 bool line_close(Transport& t);

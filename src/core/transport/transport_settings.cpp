@@ -1,5 +1,7 @@
 #include "transport/transport_settings.h"
 
+#include <string_view>
+
 namespace zeti {
 
 namespace {
@@ -9,6 +11,12 @@ constexpr const char* kDriverNames =
 constexpr const char* kLayer2Names = "NONE\nBIH\nLY2\nNUL\n";
 
 }  // namespace
+
+std::string line_driver_name(uint8_t number) {
+  std::string_view names = kDriverNames;
+  for (; number > 0 && !names.empty(); --number) names.remove_prefix(names.find('\n') + 1);
+  return std::string(names.substr(0, names.find('\n')));
+}
 
 std::array<SettingDescriptor, 4> line_settings_table(LineSettings& s) {
   return {{

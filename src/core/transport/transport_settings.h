@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "config/setting_table.h"
 #include "config/settings_registry.h"
@@ -46,6 +47,9 @@ struct TransportSettings {
   LogFileSettings logfile;
   TcpSettings tcp;
 };
+
+// The name of a driver number as the settings file writes it ("COMM", "TCP", ...).
+std::string line_driver_name(uint8_t number);  // empty past the list
 
 std::array<SettingDescriptor, 4> line_settings_table(LineSettings& s);
 std::array<SettingDescriptor, 4> logfile_settings_table(LogFileSettings& s);

@@ -7,6 +7,15 @@ namespace {
 
 const KeyRecord kEmptyRecord{};
 
+// The keys of * and # on the German layout: "+ *" shifted, "# '" unshifted, and the
+// keypad's * in every state but Alt.
+constexpr int kKeyPlusStar = 187, kKeyHash = 191, kKeyNumStar = 106;
+constexpr uint8_t kIni = 0x13, kTer = 0x1C;
+
+KeyAction chars(uint8_t c) {
+  return {kKeyChars, c};
+}
+
 // A modifier key changes the tracked bits and always reaches the platform, except
 // for the release of Alt after a lone Alt or an Alt command: the platform would take
 // that as the key that opens its menu bar.
@@ -45,13 +54,31 @@ bool modifier_event(KeyMapping& keys, uint16_t modifier, bool released, bool ext
 
 }  // namespace
 
+std::array<SettingDescriptor, 2> key_settings_table(KeySettings& s) {
+  return {{
+      {"KEYBOARD", kSettingSection, 0, 0, 0, 0, nullptr, nullptr},
+      {"STARHASH", kSettingFlag, 1, 0, 0, 1, &s.star_hash, nullptr},
+  }};
+}
+
 bool key_tables_init(KeyMapping& keys) {
   auto cept = std::make_unique<KeyTable>();
   auto ansi = std::make_unique<KeyTable>();
   if (!key_table_fill_cept(*cept) || !key_table_fill_ansi(*ansi)) return false;
   keys.cept = std::move(cept);
   keys.ansi = std::move(ansi);
+  key_tables_apply_settings(keys);
   return true;
+}
+
+void key_tables_apply_settings(KeyMapping& keys) {
+  if (!keys.cept) return;
+  KeyTable& t = *keys.cept;
+  const bool codes = keys.settings.star_hash != 0;
+  t[kKeyPlusStar].actions[1] = chars(codes ? kIni : '*');  // Shift
+  t[kKeyHash].actions[0] = chars(codes ? kTer : '#');
+  for (size_t state = 0; state < 8; ++state)
+    t[kKeyNumStar].actions[state] = chars(codes ? kIni : '*');
 }
 
 void key_tables_free(KeyMapping& keys) {

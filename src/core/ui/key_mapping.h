@@ -9,9 +9,11 @@
 // an extended key (the right-hand Alt is AltGr).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "config/setting_table.h"
 #include "platform/key_states.h"
 #include "ui/key_output.h"
 #include "ui/key_table.h"
@@ -36,14 +38,27 @@ constexpr uint32_t kKeyDataExtended = 0x01000000u;
 // Terminal modes as the shell numbers them.
 enum : int { kTerminalCept = 0, kTerminalAnsi = 1 };
 
+// Section KEYBOARD: what the program changes in the built-in tables.
+struct KeySettings {
+  // STARHASH: in CEPT mode the keys * and # (main keyboard and keypad) send INI and
+  // TER, as the centres' pages ask ("Weiter mit #"); off, they send the characters.
+  uint8_t star_hash = 1;
+};
+
+std::array<SettingDescriptor, 2> key_settings_table(KeySettings& s);
+
 struct KeyMapping {
   std::unique_ptr<KeyTable> cept;  // terminal mode 0
   std::unique_ptr<KeyTable> ansi;  // terminal mode 1
   uint8_t key_modifiers = 0;
+  KeySettings settings;
 };
 
-// Creates both tables with the built-in assignments; false if that fails.
+// Creates both tables with the built-in assignments and the settings applied; false
+// if that fails.
 bool key_tables_init(KeyMapping& keys);
+// Brings the tables in line with the settings again (after they changed).
+void key_tables_apply_settings(KeyMapping& keys);
 void key_tables_free(KeyMapping& keys);
 
 // The table of a terminal mode (ANSI for 1, CEPT otherwise); null before init.

@@ -107,13 +107,27 @@ void init(KeymapView& view, Dialog& dlg) {
     dlg.move_item(item, key_button_rect(key));
   }
   set_radio_group(dlg, view.terminal_mode == kTerminalAnsi ? 1 : 0, kTableRadios);
+  if (view.keys) set_check(dlg, kKeymapStarHash, view.keys->settings.star_hash ? 1 : 0);
   refresh_caps(view, dlg);
+}
+
+// "Ok!" takes the check box; the caps then show the tables as they are now.
+void take_settings(KeymapView& view, Dialog& dlg) {
+  if (!view.keys || !dlg.has_item(kKeymapStarHash)) return;
+  const uint8_t star_hash = uint8_t(get_check(dlg, kKeymapStarHash));
+  if (star_hash == view.keys->settings.star_hash) return;
+  view.keys->settings.star_hash = star_hash;
+  key_tables_apply_settings(*view.keys);
 }
 
 bool command(KeymapView& view, Dialog& dlg, const DialogEvent& e) {
   switch (e.item) {
     case kIdOk:
+      take_settings(view, dlg);
+      dlg.end(e.item);
+      return true;
     case kIdCancel: dlg.end(e.item); return true;
+    case kKeymapStarHash: return true;  // an automatic check box: taken on "Ok!"
     case kKeymapCeptRadio:
     case kKeymapAnsiRadio:
       if (e.notification != kNotifyClicked) return true;
@@ -144,7 +158,7 @@ bool keymap_dialog_event(KeymapView& view, Dialog& dlg, const DialogEvent& event
   }
 }
 
-DialogProc keymap_dialog_proc(const KeyMapping& keys, int terminal_mode) {
+DialogProc keymap_dialog_proc(KeyMapping& keys, int terminal_mode) {
   KeymapView view;
   view.keys = &keys;
   view.terminal_mode = terminal_mode == kTerminalAnsi ? kTerminalAnsi : kTerminalCept;
@@ -153,7 +167,7 @@ DialogProc keymap_dialog_proc(const KeyMapping& keys, int terminal_mode) {
   };
 }
 
-int keymap_dialog_run(DialogHost& host, const ResourceFile& resources, const KeyMapping& keys,
+int keymap_dialog_run(DialogHost& host, const ResourceFile& resources, KeyMapping& keys,
                       int terminal_mode) {
   return dialog_run(host, resources, kKeymapDialog, keymap_dialog_proc(keys, terminal_mode));
 }
