@@ -312,6 +312,7 @@ const std::vector<DialogCase>& dialog_cases() {
         {0x2000 + 259, kButton, "e|32"},
         {12605, kButton, "CEPT"},
         {12606, kButton, "ANSI"},
+        {12607, kButton, "* und # als INI/TER"},
         {1, kButton, "Ok!"},
         {2, kButton, "Abbruch"}}},
       {129, "Zeti Hilfe", {{12704, kEdit, ""}, {1, kButton, "Ok!"}, {2, kButton, "Abbruch"}}},

@@ -86,6 +86,14 @@ const KeyCase kKeyCases[] = {
     {"AltGr+A in ANSI", kAnsi, kAltGr, 65, {0xE0}},
     {"AltGr+Ctrl+Ä", kCept, kAltGr | kCtrl, 222, {0xCA, 0x61}},
     {"Ctrl+plus is a tilde and a blank", kCept, kCtrl, 187, {0xC4, 0x20}},
+    {"# is TER", kCept, 0, 191, {0x1C}},
+    {"Shift+plus (*) is INI", kCept, kShift, 187, {0x13}},
+    {"plus stays plus", kCept, 0, 187, {0x2B}},
+    {"the apostrophe on # stays", kCept, kShift, 191, {0x27}},
+    {"Num * is INI", kCept, 0, 106, {0x13}},
+    {"Num * with Ctrl is INI", kCept, kCtrl, 106, {0x13}},
+    {"# in ANSI is the character", kAnsi, 0, 191, {0x23}},
+    {"* in ANSI is the character", kAnsi, kShift, 187, {0x2A}},
     {"Return in every state", kCept, kAltGr | kCtrl | kShift, 13, {0x0D}},
     {"Ctrl+A", kAnsi, kCtrl, 65, {0x01}},
     {"F3 is consumed without effect", kCept, 0, 114, {}},
@@ -121,6 +129,23 @@ TEST_F(KeyMappingTest, KeysSendTheirBytesOrPostTheirCommand) {
     else
       EXPECT_TRUE(out.commands.empty());
   }
+}
+
+TEST_F(KeyMappingTest, StarAndHashGiveTheirCharactersBackWhenTheSettingIsOff) {
+  keys.settings.star_hash = 0;
+  zeti::key_tables_apply_settings(keys);
+  const std::pair<uint8_t, int> presses[] = {{kShift, 187}, {0, 191}, {0, 106}, {kAltGr, 106}};
+  for (const auto& [modifiers, code] : presses) {
+    keys.key_modifiers = modifiers;
+    press(code);
+    release(code);
+  }
+  EXPECT_EQ(out.sent, (std::vector<Bytes>{{0x2A}, {0x23}, {0x2A}, {0x2A}}));
+  keys.settings.star_hash = 1;
+  zeti::key_tables_apply_settings(keys);
+  keys.key_modifiers = 0;
+  press(191);
+  EXPECT_EQ(out.sent.back(), Bytes{0x1C});
 }
 
 TEST_F(KeyMappingTest, ModifierKeysReachThePlatformAndChangeTheState) {

@@ -25,7 +25,7 @@ enum : int {
   kKeymapNameField = 12604,    // "Bezeichnung, Funktion"
   kKeymapCeptRadio = 12605,
   kKeymapAnsiRadio = 12606,
-  kKeymapStarHash = 12607,  // "* und # als INI und TER"
+  kKeymapStarHash = 12607,  // "* und # als INI/TER"
 };
 
 // What the dialog shows: its own modifier bits (as KeyMapping::key_modifiers) and table.
