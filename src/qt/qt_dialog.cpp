@@ -317,10 +317,12 @@ void QtDialog::connect_events(Item& item) {
     Item* it = &item;
     connect(b, &QCheckBox::clicked, this, [this, it, b, type, command] {
       const bool automatic = type == kBsAutoCheck || type == kBsAuto3State;
+      // An automatic box takes the new state into the checked bit of its style too,
+      // where the core's helpers read it.
       if (automatic)
-        it->check = b->checkState() == Qt::Checked            ? 1
-                    : b->checkState() == Qt::PartiallyChecked ? 2
-                                                              : 0;
+        set_check_state(it->spec.id, b->checkState() == Qt::Checked            ? 1
+                                     : b->checkState() == Qt::PartiallyChecked ? 2
+                                                                               : 0);
       else
         set_check_state(it->spec.id, it->check);  // the procedure decides
       command(zeti::kNotifyClicked);
