@@ -85,6 +85,7 @@ TEST(NewcomerSession, FromAnEmptyHomeToAGuestLoginAndOut) {
   });
   zeti::zeti_command(z, 20086);
   ASSERT_EQ(z.transport.settings.tcp.port, centre.port);
+  EXPECT_TRUE(page_shows(z, "localhost:" + std::to_string(centre.port))) << "the page names it";
   ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); })) << "modem initialisation";
 
   key(113);  // F2

@@ -16,6 +16,7 @@ void line_start(Zeti& z);
 void line_stop(Zeti& z);
 bool shell_tool_command(Zeti& z, int command);
 void save_settings(Zeti& z);
+void shell_show_welcome_page(Zeti& z);
 
 namespace {
 
@@ -152,6 +153,7 @@ void zeti_command(Zeti& z, int command) {
         }
         z.transport.settings.line.driver = kDriverTcp;
         modem_tcp_preset(z.session.modem);
+        shell_show_welcome_page(z);  // naming the new server
         line_start(z);
         save_settings(z);
       }

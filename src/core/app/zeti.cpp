@@ -83,6 +83,11 @@ void shell_after_pump(Zeti& z, uint16_t changed);
 void shell_tools_start(Zeti& z);
 void shell_send_dial_text(Zeti& z);
 
+void shell_show_welcome_page(Zeti& z) {
+  const std::string page = welcome_page(z.transport.settings.tcp);
+  decode_bytes(*z.decoder, reinterpret_cast<const uint8_t*>(page.data()), page.size());
+}
+
 bool zeti_start(Zeti& z, const StartOptions& options) {
   z.options = options;
   if (!home_ensure(ZetiHome{options.home})) {
@@ -125,10 +130,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
               options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
   decoder_init(*z.decoder, &z.renderer);
   relayout(z.renderer, options.width, options.height);
-  if (!z.shell.playing) {
-    const std::string page = welcome_page(z.transport.settings.tcp);
-    decode_bytes(*z.decoder, reinterpret_cast<const uint8_t*>(page.data()), page.size());
-  }
+  if (!z.shell.playing) shell_show_welcome_page(z);
 
   // The line.
   transport_init(z.transport, z.decoder.get());
