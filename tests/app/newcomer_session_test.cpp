@@ -99,7 +99,9 @@ TEST(NewcomerSession, FromAnEmptyHomeToAGuestLoginAndOut) {
   ASSERT_TRUE(run_until([&] { return page_shows(z, "Sie sind angemeldet"); }))
       << "the centre got \"" << centre.received << "\"";
   EXPECT_EQ(centre.received, "\x1c\x1c\x1c") << "TER three times, nothing else";
-  EXPECT_TRUE(page_shows(z, "Weiter mit #"));
+  // The footer's last cell does not scroll the page: title and footer stay in place.
+  EXPECT_NE(zeti::read_text(*z.decoder, 0, 0, 40).find("Willkommen, Gast"), std::string::npos);
+  EXPECT_EQ(zeti::read_text(*z.decoder, 28, 23, 12), "Weiter mit #");
   EXPECT_EQ(window.messages.back(), "ONLINE");
 
   // Alt+X; the front end then hangs up before it stops the shell.
