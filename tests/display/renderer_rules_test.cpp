@@ -206,6 +206,10 @@ TEST(DirtyRegion, ALineOfTextIsOneRepaint) {
   auto v = new_view();
   v->window.clear();
   v->feed(at(0, 5) + "Eine Zeile Text");
+  EXPECT_EQ(v->window.events, (std::vector<std::string>{"invalidate 12,62 180x10"}))
+      << "the paint waits for the end of the tick";
+  zeti::page_renderer_paint(v->r());
+  zeti::page_renderer_paint(v->r());
   EXPECT_EQ(v->window.events, (std::vector<std::string>{"invalidate 12,62 180x10", "update"}));
 }
 

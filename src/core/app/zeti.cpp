@@ -157,6 +157,8 @@ void zeti_tick(Zeti& z) {
     z.shell.posted.pop_front();
     zeti_command(z, command);
   }
+  // Whatever the tick changed on the page is painted once, here.
+  page_renderer_paint(z.renderer);
 }
 
 bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data) {

@@ -3,6 +3,8 @@
 // tests use a recording renderer; NullRenderer draws nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "decoder/page_cell.h"
 
 namespace zeti {
@@ -10,6 +12,9 @@ namespace zeti {
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  // What drawing cost since the counter was last cleared, in cells drawn (a new layout
+  // counts as a page of them). The pump bounds the decoding of one tick with it.
+  uint32_t work = 0;
   // Draws one cell. Writes the cell's colour_mask, flash_phases and flags bit 6.
   virtual void render_cell(int column, int row, PageCell& cell, bool defer) = 0;
   // Draws cells[0] .. cells[count - 1] at columns column .. column + count - 1 of row:

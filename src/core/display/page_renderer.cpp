@@ -11,7 +11,14 @@ void page_renderer_attach(PageRenderer& r, Decoder& decoder, PageWindowPort* win
 }
 
 void flush_display(PageRenderer& r) {
+  if (r.dirty.empty) return;
   dirty_region_hand_over(r.dirty, r.window);
+  r.repaint_due = true;
+}
+
+void page_renderer_paint(PageRenderer& r) {
+  if (!r.repaint_due) return;
+  r.repaint_due = false;
   if (r.window) r.window->update_now();
 }
 
@@ -33,6 +40,7 @@ void flash_tick(PageRenderer& r) {
 }
 
 void PageRenderer::render_cell(int column, int row, PageCell& cell, bool defer) {
+  ++work;
   zeti::render_cell(*this, column, row, cell, defer);
 }
 
@@ -58,6 +66,7 @@ void PageRenderer::flush() {
 }
 
 void PageRenderer::format_changed() {
+  work += kLayoutWork;
   relayout(*this, geometry.client_width, geometry.client_height);
 }
 

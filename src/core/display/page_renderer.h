@@ -24,6 +24,10 @@
 
 namespace zeti {
 
+// A new layout may load a font and re-size every pixel row: it costs about as much as
+// drawing a page of cells, which its redraw then does as well.
+constexpr uint32_t kLayoutWork = 2000;
+
 struct PageRenderer final : Renderer {
   Decoder* decoder = nullptr;        // the page drawn; set by page_renderer_attach
   PageWindowPort* window = nullptr;  // null: nothing is shown anywhere
@@ -31,6 +35,7 @@ struct PageRenderer final : Renderer {
   FlashList flash;
   int phase = 0;  // flash phase 0-5
   DirtyRegion dirty;
+  bool repaint_due = false;  // something was invalidated since the last paint
   DisplayGeometry geometry;
   int forced_font = -1;        // a font list index that layouts keep, -1 to choose
   bool drcs_rows24 = true;     // the row map the cached DRCS images were built with
@@ -55,8 +60,14 @@ void page_renderer_attach(PageRenderer& r, Decoder& decoder, PageWindowPort* win
 // kFirstUndrawnGlyph or more.
 void render_cell(PageRenderer& r, int column, int row, PageCell& cell, bool defer);
 
-// Invalidates the dirty region in the window, empties it, and asks for an update.
+// Invalidates the dirty region in the window and empties it. The paint itself waits
+// for page_renderer_paint: a page that flushes at every cursor move (repeats, format
+// switches) would otherwise repaint the window thousands of times a tick.
 void flush_display(PageRenderer& r);
+
+// Paints what was invalidated since the last call, once; the shell calls it at the
+// end of every tick.
+void page_renderer_paint(PageRenderer& r);
 
 // Advances the flash phase (while the attribute display is on) and repaints the
 // flashing cells whose look changes in the new phase.

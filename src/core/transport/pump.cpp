@@ -15,10 +15,26 @@ const LineDriver& open_driver(const Transport& t) {
   return t.drivers[t.driver_number];
 }
 
+size_t queued_bytes(const BlockQueue& q) {
+  size_t n = 0;
+  for (const LineBlock* b = q.head; b; b = b->next) n += b->remaining();
+  return n;
+}
+
+// The decoder has had its share of this run.
+bool feed_spent(const Transport& t, uint32_t fed) {
+  const Decoder* d = t.decoder;
+  return fed >= t.feed_bytes_per_run ||
+         (d && d->renderer && d->renderer->work >= t.feed_work_per_run);
+}
+
 }  // namespace
 
 uint16_t driver_read_step(Transport& t) {
   if (!(t.status & kStatusDataReady)) return 0;
+  // What the decoder has not taken yet stays with the line (and its sender) until
+  // it has: a server faster than the decoder fills no memory.
+  if (queued_bytes(t.received) + queued_bytes(t.presentation) >= kReadAheadBytes) return 0;
   LineBlock* block = block_new(kReceivedBlockSize, &t.block_budget, &t.block_cache);
   if (!block) return 0;
   const LineDriver& d = open_driver(t);
@@ -88,6 +104,7 @@ uint32_t decoder_feed(Transport& t) {
   if (!d) return 0;
   const bool replay = t.log_replay;
   uint32_t fed = 0;
+  if (feed_spent(t, t.fed_this_run)) return 0;
   while (LineBlock* block = t.presentation.head) {
     const uint8_t* data = block->data();
     const bool hook = block->type == kBlockTransparent;
@@ -97,15 +114,23 @@ uint32_t decoder_feed(Transport& t) {
     while (at < limit) {
       // A page end holds a replay until TER; a mode change holds input until the
       // shell has switched. Both are looked at before every byte.
-      if ((replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode) {
+      // The share of the run is looked at after every step as well, and the rest
+      // waits in the queue for the next run.
+      if ((replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode ||
+          feed_spent(t, t.fed_this_run + fed)) {
         block->position = at;
+        t.fed_this_run += fed;
         return fed;
       }
       if (!hook || d->block_hook == block_hook_forward) {
-        const auto text = static_cast<uint16_t>(decode_text_run(*d, data + at, limit - at));
+        const uint32_t share = t.feed_bytes_per_run - (t.fed_this_run + fed);
+        const uint16_t rest = static_cast<uint16_t>(limit - at);
+        const auto text = static_cast<uint16_t>(
+            decode_text_run(*d, data + at, share < rest ? static_cast<uint16_t>(share) : rest));
         at = static_cast<uint16_t>(at + text);
         fed += text;
         if (at == limit) break;
+        if (text && feed_spent(t, t.fed_this_run + fed)) continue;
       }
       const uint8_t byte = data[at++];
       if (hook)
@@ -117,6 +142,7 @@ uint32_t decoder_feed(Transport& t) {
     block->position = at;
     queue_drop_head(t.presentation);
   }
+  t.fed_this_run += fed;
   return fed;
 }
 
@@ -128,6 +154,8 @@ uint16_t pump_line(Transport& t) {
   }
   t.changed = t.status ^ t.previous_status;
   if (t.pump_depth == 1) {
+    t.fed_this_run = 0;
+    if (t.decoder && t.decoder->renderer) t.decoder->renderer->work = 0;
     for (;;) {
       uint32_t moved = driver_read_step(t);
       moved += layer2_receive_step(t);

@@ -23,6 +23,16 @@
 
 namespace zeti {
 
+// The decoder's share of one pump run: a tick ends after this many bytes or this much
+// drawing (Renderer::work), whichever comes first, and the rest waits in the
+// presentation queue for the next tick. A tick then stays well below 50 ms with any
+// stream (repeats that fill the page, format switches) while a normal page of a few
+// kilobytes is still decoded in one tick.
+constexpr uint32_t kFeedBytesPerRun = 32768;
+constexpr uint32_t kFeedWorkPerRun = 100000;
+// Received bytes the decoder has not taken yet beyond which the driver is not read.
+constexpr size_t kReadAheadBytes = 65536;
+
 struct Transport {
   TransportSettings settings;
   Decoder* decoder = nullptr;  // fed by the pump; nothing is decoded while null
@@ -38,6 +48,9 @@ struct Transport {
   uint16_t previous_status = 0;  // after the previous pump run
   uint16_t changed = 0;          // previous XOR current
   uint8_t pump_depth = 0;
+  uint32_t feed_bytes_per_run = kFeedBytesPerRun;
+  uint32_t feed_work_per_run = kFeedWorkPerRun;
+  uint32_t fed_this_run = 0;         // bytes decoded in the current pump run
   uint32_t received_byte_count = 0;  // bytes read from the driver; the shell clears it
 
   bool log_replay = false;      // set while the log-file driver is open
