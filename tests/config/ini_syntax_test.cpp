@@ -29,8 +29,8 @@ struct LineCase {
 };
 
 TEST(IniLines, LineEndsAndLengths) {
-  const std::string x300(300, 'X');
-  const std::string x255(255, 'X');
+  const std::string x1100(1100, 'X');
+  const std::string xmax(zeti::kIniLineMax, 'X');
   const LineCase cases[] = {
       {"CR LF", "A\r\nB\r\n", {"A", "B"}},
       {"LF only", "A\nB\n", {"A", "B"}},
@@ -40,8 +40,12 @@ TEST(IniLines, LineEndsAndLengths) {
       {"empty line between", "A\r\n\r\nB", {"A", "", "B"}},
       {"no line end at the end", "A\r\nB", {"A", "B"}},
       {"empty file", "", {}},
-      {"300 characters read as 255 + 45", x300 + "\r\nB", {x255, std::string(45, 'X'), "B"}},
-      {"exactly 255 and its line end", x255 + "\r\nB", {x255, "", "B"}},
+      {"1100 characters read as 1023 + 77", x1100 + "\r\nB", {xmax, std::string(77, 'X'), "B"}},
+      {"exactly 1023 and its line end", xmax + "\r\nB", {xmax, "", "B"}},
+      {"a byte-order mark at the start is skipped",
+       "\xEF\xBB\xBF"
+       "A\r\n",
+       {"A"}},
       {"a zero byte ends the content", std::string("A\0B\r\nC", 6), {"A", "C"}},
   };
   for (const LineCase& c : cases) EXPECT_EQ(all_lines(c.bytes), c.lines) << c.what;

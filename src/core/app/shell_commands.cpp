@@ -96,6 +96,7 @@ bool about_proc(Dialog& dlg, const DialogEvent& e) {
 
 // Settings confirmed in a dialog reach the file at once, so a crash loses nothing.
 void save_settings(Zeti& z) {
+  if (z.settings_kept) return;  // kept unread as it was; the user was told at start
   if (!zeti_save_settings(z) && z.dialogs)
     z.dialogs->message_box("Die Einstellungen k\xf6nnen nicht in ZETI.INI geschrieben werden.",
                            "Einstellungen", {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});

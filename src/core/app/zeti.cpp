@@ -50,6 +50,8 @@ void shell_ticks(Zeti& z);
 void shell_terminal_mode(Zeti& z);
 void shell_dispatch_messages(Zeti& z);
 void line_start(Zeti& z);
+void shell_settings_load(Zeti& z);
+bool shell_settings_save(Zeti& z);
 
 void ShellMacroLine::send_text(std::string_view b, bool translate) {
   zeti::send_text(t_, reinterpret_cast<const uint8_t*>(b.data()), b.size(), translate);
@@ -113,7 +115,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   const bool first_start = !file_exists(z.settings_path);
-  settings_load(z.registry, z.settings_path);
+  shell_settings_load(z);
   if (first_start) {
     // A new home reaches a server over TCP/IP (host and port have their defaults)
     // instead of the serial port, so that F2 dials at once.
@@ -194,6 +196,7 @@ const RgbImage& zeti_page_image(Zeti& z) {
 }
 
 bool zeti_save_settings(Zeti& z) {
+  if (z.settings_kept) return false;  // what the file holds was not understood
   if (!z.shell.playing) return settings_save(z.registry, z.settings_path);
   // A played recording is not the line of the settings file.
   const TransportSettings running = z.transport.settings;
@@ -207,7 +210,7 @@ bool zeti_stop(Zeti& z) {
   line_hang_up(z.transport);
   line_close(z.transport);
   key_tables_free(z.keys);
-  const bool saved = zeti_save_settings(z);
+  const bool saved = shell_settings_save(z);
   fonts_stop(z.renderer.fonts);
   return saved;
 }

@@ -106,6 +106,9 @@ struct Zeti {
   SettingsRegistry registry;
   SectionOwners owners;
   std::string settings_path;
+  // The file could not be read and stays as it was: nothing is written at exit.
+  bool settings_kept = false;
+  std::string settings_message;    // the last message about the settings file, German
   WindowSettings window_settings;  // the main window's rectangle
   std::unique_ptr<Decoder> decoder = std::make_unique<Decoder>();
   PageRenderer renderer;
@@ -126,7 +129,9 @@ struct Zeti {
   std::string message;  // why the start failed, German
 };
 
-// Start-up in the program's order: settings, fonts and page layout, decoder reset,
+// Start-up in the program's order: settings (a file that cannot be read is kept
+// aside with a message box; leftovers of a killed write are removed), fonts and page
+// layout, decoder reset,
 // the line opened, the initial menu states. False (with `message`) when the program
 // cannot run at all; a missing font only blanks the page.
 bool zeti_start(Zeti& z, const StartOptions& options);
@@ -150,9 +155,12 @@ void zeti_dial_board_click(Zeti& z, std::string_view caption);
 void zeti_tool_window_closed(Zeti& z, ToolWindowKind kind);
 void zeti_tool_window_moved(Zeti& z, ToolWindowKind kind, const ToolRect& screen);
 // The settings file written anew (atomically), as at exit; the shell calls it when a
-// dialog's settings were confirmed. False when it could not be written.
+// dialog's settings were confirmed. False when it could not be written, and when
+// the file could not be read at start and is kept as it was.
 bool zeti_save_settings(Zeti& z);
-// Shutdown: the line closed, the settings written. False when they could not be written.
+// Shutdown: the line closed, the settings written. False when they could not be
+// written (a message box says why, unless the start already told that the file is
+// kept).
 bool zeti_stop(Zeti& z);
 
 }  // namespace zeti

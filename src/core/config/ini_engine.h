@@ -20,6 +20,13 @@
 
 namespace zeti {
 
+// The longest line write_section makes: a key of kSettingKeyMax characters and a
+// quoted text of the largest size a descriptor can give (127), every byte written as
+// a four-character escape. The reader takes lines of this length whole, so whatever
+// the program holds reads back as it was written.
+constexpr size_t kSettingLineMax = kSettingKeyMax + 1 + 2 + 4 * 127 + 2;
+static_assert(kSettingLineMax <= kIniLineMax);
+
 // False when no file is open (file is null); otherwise true, also when the section
 // is missing (then nothing changes).
 bool read_section(SettingTable table, IniFile* file);

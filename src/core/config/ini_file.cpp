@@ -1,6 +1,7 @@
 #include "config/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,35 +10,79 @@ namespace zeti {
 
 namespace {
 
-// A settings file is a few kilobytes; this only keeps a device or a runaway file
-// named as one from being read without end.
-constexpr size_t kIniFileMax = size_t{16} << 20;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-}  // namespace
+std::string_view without_mark(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  return bytes;
+}
 
-std::optional<IniFile> ini_open(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  IniFile file;
+IniStatus read_all(int fd, std::string& data) {
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    file.data.append(buf, static_cast<size_t>(n));
-    if (file.data.size() >= kIniFileMax) break;
+    if (n < 0) return IniStatus::Unreadable;
+    if (n == 0) return IniStatus::Read;
+    data.append(buf, static_cast<size_t>(n));
+    if (data.size() > kIniFileMax) return IniStatus::TooLarge;  // grew while being read
   }
+}
+
+}  // namespace
+
+const char* ini_status_text(IniStatus status) {
+  switch (status) {
+    case IniStatus::Unreadable: return "nicht lesbar";
+    case IniStatus::NotAFile: return "keine gew\xf6hnliche Datei";
+    case IniStatus::TooLarge: return "zu gro\xdf";
+    case IniStatus::Junk: return "keine Einstellungsdatei";
+    default: return "";
+  }
+}
+
+bool ini_looks_like_settings(std::string_view bytes) {
+  bool header = false, text = false, line_start = true;
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+    if (line_start && c == '[') header = true;
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') text = true;
+    line_start = c == '\r' || c == '\n';
+  }
+  return header || !text;
+}
+
+IniStatus ini_load(const std::string& path, IniFile& file) {
+  file = IniFile{};
+  // Looked at before opening: opening a FIFO for reading waits for a writer.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? IniStatus::Missing : IniStatus::Unreadable;
+  if (!S_ISREG(st.st_mode)) return IniStatus::NotAFile;
+  if (static_cast<uint64_t>(st.st_size) > kIniFileMax) return IniStatus::TooLarge;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? IniStatus::Missing : IniStatus::Unreadable;
+  // The name may have been replaced between the two looks.
+  IniStatus status =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read_all(fd, file.data) : IniStatus::NotAFile;
   ::close(fd);
+  if (status == IniStatus::Read)
+    file.data.erase(0, file.data.size() - without_mark(file.data).size());
+  else
+    file.data.clear();
+  return status;
+}
+
+std::optional<IniFile> ini_open(const std::string& path) {
+  IniFile file;
+  if (ini_load(path, file) != IniStatus::Read) return std::nullopt;
   return file;
 }
 
 IniFile ini_from_bytes(std::string_view bytes) {
   IniFile file;
-  file.data.assign(bytes);
+  file.data.assign(without_mark(bytes));
   return file;
 }
 

@@ -48,10 +48,14 @@ std::string settings_write(const SettingsRegistry& registry) {
   return std::move(out.text);
 }
 
-bool settings_load(const SettingsRegistry& registry, const std::string& path) {
-  std::optional<IniFile> file = ini_open(path);
-  settings_read(registry, file ? &*file : nullptr);
-  return file.has_value();
+bool settings_load(const SettingsRegistry& registry, const std::string& path, IniStatus* status) {
+  IniFile file;
+  IniStatus result = ini_load(path, file);
+  if (result == IniStatus::Read && !ini_looks_like_settings(file.data)) result = IniStatus::Junk;
+  if (status) *status = result;
+  const bool read = result == IniStatus::Read;
+  settings_read(registry, read ? &file : nullptr);
+  return read;
 }
 
 bool settings_save(const SettingsRegistry& registry, const std::string& path) {

@@ -62,8 +62,10 @@ void settings_read(const SettingsRegistry& registry, IniFile* file);
 std::string settings_write(const SettingsRegistry& registry);
 
 // Start: reads the file at `path` (a missing or unreadable file leaves every
-// default). True when the file was read.
-bool settings_load(const SettingsRegistry& registry, const std::string& path);
+// default). True when the file was read; `status` tells what became of it, Junk for
+// a file read that is no settings file (nothing of it is taken then).
+bool settings_load(const SettingsRegistry& registry, const std::string& path,
+                   IniStatus* status = nullptr);
 
 // Exit: replaces the file at `path` atomically with mode 0600. False when it could
 // not be written; the old file then stays as it was.
