@@ -5,12 +5,15 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -190,8 +193,59 @@ TEST_F(TcpSession, ARefusedDialEndsOfflineWithoutAConnection) {
   EXPECT_FALSE(z.shell.online);
   ASSERT_GE(window.messages.size(), 2u);
   EXPECT_EQ(window.messages[window.messages.size() - 2], "OFFLINE");
-  EXPECT_EQ(window.messages.back(), "Besetztzeichen");
+  EXPECT_EQ(window.messages.back(),
+            "Verbindung abgelehnt: 127.0.0.1:" + std::to_string(z.transport.settings.tcp.port))
+      << "host and port in place of the modem's answer";
   close(bound);
+}
+
+// Names under .invalid are never found, and the name "hangs.example" has a name server
+// that does not answer until the test lets it.
+std::atomic<bool> g_resolver_released{false};
+int test_resolver(const char* host, const char* service, const addrinfo* hints, addrinfo** out) {
+  const std::string name = host;
+  if (name.ends_with(".invalid")) return EAI_NONAME;
+  if (name == "hangs.example") {
+    for (int i = 0; i < 10000 && !g_resolver_released; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return EAI_AGAIN;
+  }
+  return getaddrinfo(host, service, hints, out);
+}
+
+TEST_F(TcpSession, AnUnknownNameAndAResolverThatDoesNotAnswerAreToldAndNeverBlockTheTick) {
+  struct Case {
+    const char* host;
+    std::string message;
+  };
+  const std::string port = std::to_string(z.transport.settings.tcp.port);
+  const Case cases[] = {
+      {"btx.invalid", "Rechner nicht gefunden: btx.invalid:" + port},
+      {"hangs.example", "Keine Antwort von hangs.example:" + port},
+  };
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  z.transport.tcp.resolve = test_resolver;
+  z.transport.tcp.answer_timeout_ms = 300;  // a dial's answer time, short for the test
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    std::strcpy(z.transport.settings.tcp.host, c.host);
+    zeti::zeti_command(z, 20013);
+    double longest = 0;
+    const bool told = run_until([&] {
+      const auto begin = std::chrono::steady_clock::now();
+      zeti::zeti_tick(z);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - begin)
+                                      .count());
+      return !window.messages.empty() && window.messages.back() == c.message;
+    });
+    EXPECT_TRUE(told) << (window.messages.empty() ? "" : window.messages.back());
+    EXPECT_LT(longest, 50.0) << "the lookup runs beside the window thread";
+    EXPECT_FALSE(z.shell.online);
+    ASSERT_TRUE(run_until([&] { return !z.shell.dialling; }));
+    EXPECT_EQ(window.messages.back(), c.message) << "still there when the script gives up";
+  }
+  g_resolver_released = true;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The TCP driver's modem dialogue against a loopback server in the test: commands
 // answered offline, a dial that connects, a page played by the server, the server's
-// close reported as NO CARRIER; a refused dial reported as BUSY.
+// close reported as NO CARRIER; a refused dial reported as BUSY, an unknown name as NO
+// CARRIER, each with its German reason naming host and port.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -156,6 +158,19 @@ TEST(TcpModem, ARefusedDialIsBusy) {
   rig.type("ATD127.0.0.1:" + std::to_string(port) + "\r");
   EXPECT_TRUE(rig.pump_until_capture("BUSY"));
   EXPECT_FALSE(zeti::line_online(*rig.t));
+  EXPECT_EQ(rig.t->tcp.failure, "Verbindung abgelehnt: 127.0.0.1:" + std::to_string(port));
+}
+
+TEST(TcpModem, AnUnknownNameIsNoCarrierWithTheName) {
+  TcpRig rig(20000);
+  zeti::line_open(*rig.t);
+  rig.t->tcp.resolve = [](const char*, const char*, const addrinfo*, addrinfo**) {
+    return EAI_NONAME;
+  };
+  rig.type("ATDBTX.INVALID\r");
+  EXPECT_TRUE(rig.pump_until_capture("NO CARRIER"));
+  EXPECT_EQ(rig.t->tcp.failure, "Rechner nicht gefunden: btx.invalid:20000");
+  EXPECT_TRUE(rig.t->tcp.failure_new);
 }
 
 TEST(TcpModem, NoAnswerAfterTheTimeout) {
@@ -176,6 +191,7 @@ TEST(TcpModem, NoAnswerAfterTheTimeout) {
   clock_ms += 1;
   EXPECT_TRUE(rig.pump_until_capture("NO ANSWER"));
   EXPECT_EQ(rig.t->tcp.fd, -1);
+  EXPECT_EQ(rig.t->tcp.failure.rfind("Keine Antwort von ", 0), 0u) << rig.t->tcp.failure;
   ::close(pipe_ends[1]);
 }
 

@@ -248,10 +248,17 @@ void shell_after_pump(Zeti& z, uint16_t changed) {
     else
       offline_transition(z);
   }
+  // A failed TCP/IP dial names host, port and reason at once, and again when the
+  // connect script gives up, in place of the modem's result.
+  TcpModem& tcp = z.transport.tcp;
+  const bool tcp_failed = z.transport.driver_number == kDriverTcp && !tcp.failure.empty();
+  if (tcp_failed && tcp.failure_new && z.window)
+    z.window->status_text(StatusField::Message, tcp.failure);
+  tcp.failure_new = false;
   if (z.session.result != 0) {
     offline_transition(z);
-    if (const char* text = result_message(z.session.result); text && z.window)
-      z.window->status_text(StatusField::Message, text);
+    const char* text = tcp_failed ? tcp.failure.c_str() : result_message(z.session.result);
+    if (text && z.window) z.window->status_text(StatusField::Message, text);
     z.session.result = 0;
   }
   // The VT100 mode's reports are answered by the session.

@@ -1,7 +1,6 @@
 #include "transport/tcp_modem_driver.h"
 
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -14,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "transport/transport.h"
 
@@ -40,6 +40,7 @@ void answer(TcpModem& m, const char* text) {
 void close_socket(TcpModem& m) {
   if (m.fd >= 0) ::close(m.fd);
   m.fd = -1;
+  tcp_lookup_abandon(m.lookup);  // a lookup under way is no longer wanted
   m.phase = TcpPhase::Command;
 }
 
@@ -55,51 +56,53 @@ bool all_dial_digits(const char* s) {
   return true;
 }
 
-// A non-blocking connect to host:port. Numeric addresses are taken directly; a name
-// is resolved with the system's resolver, which may wait for a name server.
-bool start_connect(TcpModem& m, const std::string& host, uint16_t port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-  const std::string service = std::to_string(port);
-  addrinfo* list = nullptr;
-  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &list) != 0) {
-    hints.ai_flags = AI_NUMERICSERV;
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &list) != 0) return false;
-  }
-  bool started = false;
-  for (addrinfo* a = list; a && !started; a = a->ai_next) {
-    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+void fail(TcpModem& m, const char* answer_text, const std::string& reason) {
+  drop(m, answer_text);
+  m.failure = reason + m.target;
+  m.failure_new = true;
+}
+
+// "host:port", an IPv6 address in brackets.
+std::string target_text(const std::string& host, uint16_t port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+// A non-blocking connect to the first address that takes one.
+void start_connect(TcpModem& m, const std::vector<TcpAddress>& addresses) {
+  bool refused = false;
+  for (const TcpAddress& a : addresses) {
+    int fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
     if (fd < 0) continue;
-    int r = ::connect(fd, a->ai_addr, a->ai_addrlen);
+    const int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length);
     if (r == 0 || errno == EINPROGRESS) {
       int one = 1;
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       m.fd = fd;
       m.phase = TcpPhase::Connecting;
-      started = true;
-    } else if (errno == ECONNREFUSED && !a->ai_next) {
-      ::close(fd);
-      freeaddrinfo(list);
-      answer(m, "\r\nBUSY\r\n");
-      return true;
-    } else {
-      ::close(fd);
+      return;
     }
+    refused = errno == ECONNREFUSED;
+    ::close(fd);
   }
-  freeaddrinfo(list);
-  return started;
+  if (refused)
+    fail(m, "\r\nBUSY\r\n", "Verbindung abgelehnt: ");
+  else
+    fail(m, "\r\nNO CARRIER\r\n", "Keine Verbindung zu ");
 }
 
 void dial(Transport& t, TcpModem& m, const char* dial_string) {
   std::string host;
   uint16_t port = 0;
-  if (!tcp_dial_target(dial_string, t.settings.tcp.host, t.settings.tcp.port, host, port) ||
-      !start_connect(m, host, port)) {
+  if (!tcp_dial_target(dial_string, t.settings.tcp.host, t.settings.tcp.port, host, port)) {
     answer(m, "\r\nNO CARRIER\r\n");
     return;
   }
+  m.failure.clear();
+  m.failure_new = false;
+  m.target = target_text(host, port);
+  tcp_lookup_start(m.lookup, host, port, m.resolve);
+  m.phase = TcpPhase::Resolving;
   m.dial_started_ms = now(m);
 }
 
@@ -150,12 +153,31 @@ void watch_connect(TcpModem& m) {
     if (error == 0) {
       m.phase = TcpPhase::Connected;
       answer(m, "\r\nCONNECT\r\n");
+    } else if (error == ECONNREFUSED) {
+      fail(m, "\r\nBUSY\r\n", "Verbindung abgelehnt: ");
     } else {
-      drop(m, error == ECONNREFUSED ? "\r\nBUSY\r\n" : "\r\nNO CARRIER\r\n");
+      fail(m, "\r\nNO CARRIER\r\n", "Keine Verbindung zu ");
     }
-    return;
   }
-  if (now(m) - m.dial_started_ms >= m.answer_timeout_ms) drop(m, "\r\nNO ANSWER\r\n");
+}
+
+// The worker's answer, looked at from the tick.
+void watch_lookup(TcpModem& m) {
+  std::vector<TcpAddress> addresses;
+  switch (tcp_lookup_poll(m.lookup, addresses)) {
+    case TcpLookupState::Found: start_connect(m, addresses); break;
+    case TcpLookupState::NotFound: fail(m, "\r\nNO CARRIER\r\n", "Rechner nicht gefunden: "); break;
+    default: break;
+  }
+}
+
+// The lookup and the connect together get the answer time of a modem.
+void watch_dial(TcpModem& m) {
+  if (m.phase == TcpPhase::Resolving) watch_lookup(m);
+  if (m.phase == TcpPhase::Connecting) watch_connect(m);
+  if ((m.phase == TcpPhase::Resolving || m.phase == TcpPhase::Connecting) &&
+      now(m) - m.dial_started_ms >= m.answer_timeout_ms)
+    fail(m, "\r\nNO ANSWER\r\n", "Keine Antwort von ");
 }
 
 uint8_t tcp_open(Transport&, void* self) {
@@ -183,7 +205,7 @@ bool tcp_hang_up(Transport&, void* self) {
 
 void tcp_poll(Transport& t, void* self) {
   auto& m = *static_cast<TcpModem*>(self);
-  if (m.phase == TcpPhase::Connecting) watch_connect(m);
+  watch_dial(m);
   t.status = kStatusIdle | kStatusDsr;
   if (m.phase == TcpPhase::Connected) {
     t.status |= kStatusDcd;

@@ -3,20 +3,23 @@
 // as command lines; "AT..." is answered "OK", anything else "ERROR", and "ATD" dials:
 // a dial string of digits connects to the configured HOST:PORT, a host name or
 // "host:port" connects there instead (a T or P right after ATD is the dial mode and
-// is skipped). The connection is made without blocking and watched from poll_status:
-// "CONNECT" and DCD when it is up; "BUSY" when refused; "NO ANSWER" after 30 seconds;
-// "NO CARRIER" when it fails or the peer closes. The servers send plain CEPT, so the
-// driver opens with layer 3 (NUL).
+// is skipped). The name is looked up on a worker thread and the connection made
+// without blocking, both watched from poll_status: "CONNECT" and DCD when it is up;
+// "BUSY" when refused; "NO ANSWER" after 30 seconds; "NO CARRIER" when the name is
+// unknown, the connection fails or the peer closes. A failed dial also leaves its
+// German reason, naming host and port, for the status line. The servers send plain
+// CEPT, so the driver opens with layer 3 (NUL).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "transport/line_driver.h"
+#include "transport/tcp_lookup.h"
 
 namespace zeti {
 
-enum class TcpPhase : uint8_t { Command, Connecting, Connected };
+enum class TcpPhase : uint8_t { Command, Resolving, Connecting, Connected };
 
 struct TcpModem {
   int fd = -1;
@@ -28,6 +31,14 @@ struct TcpModem {
   uint64_t dial_started_ms = 0;
   uint32_t answer_timeout_ms = 30000;
   uint64_t (*now_ms)() = nullptr;  // the clock; null: the monotonic clock
+  TcpResolver resolve = nullptr;   // the name lookup; null: the system's resolver
+  TcpLookup lookup;
+  std::string target;  // "host:port" of the dial under way, for messages
+  uint16_t target_port = 0;
+  // Why the last dial failed, German ("Rechner nicht gefunden: host:port"); empty
+  // while none failed. `failure_new` until the shell has shown it.
+  std::string failure;
+  bool failure_new = false;
 };
 
 extern const LineDriverOps kTcpModemDriver;
