@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
                  home->dir.c_str());
   options.font_dir = first_existing({home->dir + "/FONTS/CPT12X10.FNT", fonts + "/CPT12X10.FNT"});
   options.font_dir = options.font_dir.substr(0, options.font_dir.rfind('/'));
+  options.fallback_font_dir = fonts;  // for a broken file of the home's
   options.play = line.demo ? demo_file : line.play;
   // A demo runs page by page on screen, straight through for a snapshot.
   options.step_pages = line.demo && line.snapshot.empty();

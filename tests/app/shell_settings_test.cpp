@@ -178,3 +178,37 @@ TEST(SettingsFileRoundTrip, TheLongestTextsReadBackWithTheKeysAfterThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HomeFonts, BrokenFontFilesAreToldAndTheInstalledOnesUsed) {
+  zeti_test::TempDir home;
+  const std::string installed = ZETI_BUILD_DIR "/fonts";
+  ASSERT_TRUE(fs::create_directory(home.file("FONTS")));
+  for (const auto& e : fs::directory_iterator(installed)) {
+    if (e.path().extension() != ".FNT") continue;
+    const std::string bytes = zeti_test::read_file(e.path().string());
+    ASSERT_TRUE(zeti_test::write_file(home.file("FONTS/" + e.path().filename().string()),
+                                      bytes.substr(0, bytes.size() / 3)));  // cut off
+  }
+  zeti_test::TestDialogHost dialogs;
+  zeti::Zeti z;
+  z.dialogs = &dialogs;
+  zeti::StartOptions o = zeti_test::build_start_options(home.path());
+  o.font_dir = home.file("FONTS");
+  o.fallback_font_dir = installed;
+  ASSERT_TRUE(zeti::zeti_start(z, o));
+  const zeti::LoadedFont& font = z.renderer.fonts.font;
+  const char* file = zeti::kFontList[font.index].file;
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text.rfind("Schriftdatei zu kurz: " + home.file("FONTS/") + file, 0),
+            0u)
+      << dialogs.boxes[0].text;
+  EXPECT_NE(dialogs.boxes[0].text.find("die mitgelieferte Schrift wird verwendet"),
+            std::string::npos);
+  const std::string glyphs(font.glyphs.begin(), font.glyphs.end());
+  EXPECT_EQ(glyphs, zeti_test::read_file(installed + "/" + file)) << "the installed glyphs";
+  zeti::zeti_stop(z);
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
-// The settings file at start and exit. A file the program could not read completely
-// and cleanly is never replaced by the defaults: it is kept under another name (or,
-// where that fails, left alone and not written at exit), and the user is told once.
-// A failed save at exit is told as well.
+// The settings file at start and exit, and the messages about the home's fonts. A file the program
+// could not read completely and cleanly is never replaced by the defaults: it is kept under another
+// name (or, where that fails, left alone and not written at exit), and the user is told once. A
+// failed save at exit is told as well.
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -69,6 +69,18 @@ void shell_settings_load(Zeti& z) {
   tell(z, head +
               "Sie bleibt unver\xe4ndert; Zeti startet mit den Standardeinstellungen und "
               "speichert beim Beenden keine Einstellungen.");
+}
+
+// A font file that failed is told once: in a message box at start, later (a layout
+// for another size) in the status line, since the tick must not wait for a box.
+void shell_font_message(Zeti& z, bool starting) {
+  const std::string& text = z.renderer.fonts.message;
+  if (text.empty() || text == z.shell.font_message) return;
+  z.shell.font_message = text;
+  if (starting && z.dialogs)
+    z.dialogs->message_box(text, "Schriften", {MessageBoxButtons::Ok, MessageBoxIcon::Warning, 0});
+  else if (z.window)
+    z.window->status_text(StatusField::Message, text);
 }
 
 bool shell_settings_save(Zeti& z) {

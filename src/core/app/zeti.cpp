@@ -51,6 +51,7 @@ void shell_terminal_mode(Zeti& z);
 void shell_dispatch_messages(Zeti& z);
 void line_start(Zeti& z);
 void shell_settings_load(Zeti& z);
+void shell_font_message(Zeti& z, bool starting);
 bool shell_settings_save(Zeti& z);
 
 void ShellMacroLine::send_text(std::string_view b, bool translate) {
@@ -128,6 +129,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
 
   // The page window, the decoder reset and the first layout.
   page_renderer_attach(z.renderer, *z.decoder, z.page_window);
+  z.renderer.fonts.fallback_dir = options.fallback_font_dir;
   fonts_start(z.renderer.fonts,
               options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
   decoder_init(*z.decoder, &z.renderer);
@@ -142,6 +144,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   // Like the macro command CALL: after the modem initialisation, which runs first.
   if (!options.macro.empty()) macro_start(z.session, with_macro_extension(options.macro));
   shell_tools_start(z);
+  shell_font_message(z, true);
   return true;
 }
 
@@ -159,6 +162,7 @@ void zeti_tick(Zeti& z) {
     z.shell.posted.pop_front();
     zeti_command(z, command);
   }
+  shell_font_message(z, false);
   // Whatever the tick changed on the page is painted once, here.
   page_renderer_paint(z.renderer);
 }

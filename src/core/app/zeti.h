@@ -29,13 +29,14 @@
 namespace zeti {
 
 struct StartOptions {
-  std::string home;            // the Zeti home (created if missing)
-  std::string font_dir;        // the page fonts; empty: home + "/FONTS"
-  std::string resource_file;   // the program's ZETI.RES
-  std::string play;            // a recording to play instead of the configured line
-  bool step_pages = false;     // with play: stop at every page end until TER
-  std::string macro;           // a macro of the macro directory run once started
-  int width = kOneToOneWidth;  // the page window's first client size
+  std::string home;               // the Zeti home (created if missing)
+  std::string font_dir;           // the page fonts; empty: home + "/FONTS"
+  std::string fallback_font_dir;  // the installed fonts, for a file of font_dir that fails
+  std::string resource_file;      // the program's ZETI.RES
+  std::string play;               // a recording to play instead of the configured line
+  bool step_pages = false;        // with play: stop at every page end until TER
+  std::string macro;              // a macro of the macro directory run once started
+  int width = kOneToOneWidth;     // the page window's first client size
   int height = kOneToOneHeight;
 };
 
@@ -54,6 +55,7 @@ struct Shell {
   bool online = false;
   uint32_t hang_up_deadline = 0;  // tick count at which the hang-up stops waiting
   int macro_accumulator = 0;
+  std::string font_message;  // the font failure last shown
   // The seconds clock: set from the local date and time at the first tick (and after
   // a change of the system time), then advanced by the timer.
   uint32_t seconds_clock = 0;

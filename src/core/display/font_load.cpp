@@ -11,6 +11,29 @@ std::string font_path(const FontState& state, const char* file) {
   return path + file;
 }
 
+namespace {
+
+// The whole of a font file into `glyphs` (its size fixed by the entry); false with the
+// German reason when it is missing or shorter.
+bool read_font_file(const std::string& path, std::vector<uint8_t>& glyphs, std::string& message) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    message = "Schriftdatei nicht gefunden: " + path;
+    return false;
+  }
+  const size_t got = std::fread(glyphs.data(), 1, glyphs.size(), file);
+  std::fclose(file);
+  if (got < glyphs.size()) {
+    message = "Schriftdatei zu kurz: " + path + " (" + std::to_string(got) + " von " +
+              std::to_string(glyphs.size()) + " Bytes)";
+    return false;
+  }
+  message.clear();
+  return true;
+}
+
+}  // namespace
+
 bool load_font(FontState& state, int index) {
   if (index < 0 || index >= kAllFontCount) {
     state.message = "Unbekannte Schriftgröße " + std::to_string(index);
@@ -29,19 +52,17 @@ bool load_font(FontState& state, int index) {
   glyph_maps_compute(state.maps, e.width, e.height);
 
   const std::string path = font_path(state, e.file);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    state.message = "Schriftdatei nicht gefunden: " + path;
+  if (read_font_file(path, f.glyphs, state.message)) return true;
+  // A broken file of the home's own gives way to the installed one of the same size.
+  if (state.fallback_dir.empty() || state.fallback_dir == state.font_dir) return false;
+  std::string fallback_message;
+  std::string fallback = state.fallback_dir;
+  if (fallback.back() != '/') fallback += '/';
+  if (!read_font_file(fallback + e.file, f.glyphs, fallback_message)) {
+    f.glyphs.assign(font_file_bytes(e), 0);  // blank rather than half of another file
     return false;
   }
-  const size_t got = std::fread(f.glyphs.data(), 1, f.glyphs.size(), file);
-  std::fclose(file);
-  if (got < f.glyphs.size()) {
-    state.message = "Schriftdatei zu kurz: " + path + " (" + std::to_string(got) + " von " +
-                    std::to_string(f.glyphs.size()) + " Bytes)";
-    return false;
-  }
-  state.message.clear();
+  state.message += "; die mitgelieferte Schrift wird verwendet";
   return true;
 }
 

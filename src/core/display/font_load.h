@@ -2,7 +2,8 @@
 //
 // A missing or short font file is a failure: the entry still becomes the current
 // font (its missing glyphs are blank, the layout goes on with its cell size) and
-// FontState::message holds the German text to show.
+// FontState::message holds the German text to show. Where a fallback directory is
+// set, its file of the same size is taken instead, and the message says so.
 #pragma once
 
 #include <string>

@@ -25,11 +25,14 @@ struct LoadedFont {
 
 struct FontState {
   std::string font_dir;            // the directory of the font files (the home's FONTS)
+  std::string fallback_dir;        // the installed fonts, for a file of font_dir that fails
   int selected = kStartFontIndex;  // the entry fonts_start loads
   LoadedFont font;
   GlyphCache cache;
   GlyphMaps maps;
-  std::string message;  // German text of the last failure, empty after a success
+  // German text of the last failure, empty after a success; after a file that failed
+  // and its installed copy that did not, that file's failure and the way out.
+  std::string message;
 };
 
 }  // namespace zeti
