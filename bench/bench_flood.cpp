@@ -61,9 +61,13 @@ struct ComposingWindow final : zeti::PageWindowPort {
   void show_font_size(std::string_view) override {}
 };
 
+// "A" and then "B", each repeated 50 x 127 times: the page changes all the time.
 std::string repeats() {
-  std::string s = "A";
-  for (int i = 0; i < 50; ++i) s += "\x12\x7f";
+  std::string s;
+  for (char c : {'A', 'B'}) {
+    s += c;
+    for (int i = 0; i < 50; ++i) s += "\x12\x7f";
+  }
   return s;
 }
 
@@ -117,7 +121,7 @@ void BM_FloodFormatSwitches(benchmark::State& state) {
   run_flood(state, "\x1f\x2d\x41\x1f\x2d\x43");
 }
 void BM_FloodText(benchmark::State& state) {
-  run_flood(state, "Eine Zeile Text, die nie endet. ");
+  run_flood(state, "Eine Zeile Text, die nie endet, und noch mehr. ");  // 47: moves on
 }
 
 BENCHMARK(BM_FloodRepeats)->Iterations(200)->Unit(benchmark::kMillisecond);

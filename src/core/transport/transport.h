@@ -29,7 +29,7 @@ namespace zeti {
 // stream (repeats that fill the page, format switches) while a normal page of a few
 // kilobytes is still decoded in one tick.
 constexpr uint32_t kFeedBytesPerRun = 32768;
-constexpr uint32_t kFeedWorkPerRun = 100000;
+constexpr uint32_t kFeedWorkPerRun = 50000;
 // Received bytes the decoder has not taken yet beyond which the driver is not read.
 constexpr size_t kReadAheadBytes = 65536;
 
