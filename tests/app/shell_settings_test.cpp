@@ -97,23 +97,34 @@ TEST(SettingsFileAtStart, AnUnreadableFileIsKept) {
   EXPECT_EQ(zeti_test::read_file(r.ini() + ".bad"), kUserFile);
 }
 
-TEST(SettingsFileAtStart, AFifoOrADirectoryIsRefusedLeftAloneAndNotWrittenAtExit) {
-  for (bool fifo : {true, false}) {
-    SCOPED_TRACE(fifo ? "FIFO" : "directory");
+TEST(SettingsFileAtStart, AFifoADeviceOrADirectoryIsRefusedLeftAloneAndNotWrittenAtExit) {
+  for (const char* kind : {"FIFO", "device", "directory"}) {
+    SCOPED_TRACE(kind);
     Home r;
-    if (fifo) {
+    const std::string what = kind;
+    if (what == "FIFO") {
       ASSERT_EQ(::mkfifo(r.ini().c_str(), 0600), 0);
+    } else if (what == "device") {
+      fs::create_symlink("/dev/zero", r.ini());
     } else {
       ASSERT_TRUE(fs::create_directory(r.ini()));
     }
-    ASSERT_TRUE(r.start()) << "a FIFO is never opened, so nothing waits";
+    ASSERT_TRUE(r.start()) << "neither is read, so nothing waits or runs on";
     ASSERT_EQ(r.dialogs.boxes.size(), 1u);
     EXPECT_NE(r.dialogs.boxes[0].text.find("keine gew\xf6hnliche Datei"), std::string::npos);
     EXPECT_FALSE(zeti::zeti_stop(r.z));
     EXPECT_EQ(r.dialogs.boxes.size(), 1u) << "said once, at start";
-    EXPECT_EQ(fs::is_fifo(r.ini()), fifo);
-    EXPECT_EQ(fs::is_directory(r.ini()), !fifo);
+    EXPECT_EQ(fs::is_fifo(r.ini()), what == "FIFO");
+    EXPECT_EQ(fs::is_character_file(r.ini()), what == "device");
+    EXPECT_EQ(fs::is_directory(r.ini()), what == "directory");
   }
+  // Nor does a save replace one when asked to.
+  zeti_test::TempDir home;
+  const std::string fifo = home.file("ZETI.INI");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  zeti::SettingsRegistry registry;
+  EXPECT_FALSE(zeti::settings_save(registry, fifo));
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(SettingsFileAtExit, ASaveThatFailsIsToldWithTheFileAndTheReason) {

@@ -53,6 +53,12 @@ std::string file_link_target(const std::string& path) {
 
 bool file_replace_atomically(const std::string& path, std::string_view bytes, mode_t mode) {
   const std::string target = file_link_target(path);
+  // Only a file is replaced: a directory, FIFO or device in its place stays.
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   std::string temp = target + kTempSuffix;
   int fd = ::mkstemp(temp.data());  // created with mode 0600
   if (fd < 0) return false;

@@ -11,7 +11,8 @@ namespace zeti {
 
 // Writes `bytes` as the new content of `path`, created with `mode` (0600 by default:
 // the settings and macro files hold scrambled passwords). A symbolic link is written
-// through: its target gets the content and the link stays. On any failure the old
+// through: its target gets the content and the link stays. Only a regular file (or
+// none) is replaced; a directory, FIFO or device stays. On any failure the old
 // file is left as it was, the sibling is removed, the result is false and errno
 // tells why.
 bool file_replace_atomically(const std::string& path, std::string_view bytes, mode_t mode = 0600);
