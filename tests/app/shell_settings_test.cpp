@@ -166,12 +166,14 @@ namespace {
 TEST(SettingsFileRoundTrip, TheLongestTextsReadBackWithTheKeysAfterThem) {
   zeti_test::TempDir home;
   const std::string long_text(127, '\xfc');  // every byte written as an escape
+  const std::string macro_path = ".\\" + long_text.substr(2);
   {
     zeti::Zeti z;
     ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path())));
     std::memcpy(z.transport.settings.logfile.filename, long_text.c_str(), 128);
     std::memcpy(z.session.modem.dbffilename, long_text.c_str(), 128);
-    std::memcpy(z.session.makro.path, long_text.c_str(), 128);
+    // In the home: the macro directory is made from it at the next start.
+    std::memcpy(z.session.makro.path, macro_path.c_str(), 128);
     std::strcpy(z.session.modem.name, "Mein Modem");
     std::strcpy(z.session.modem.init1, "ATZ");
     ASSERT_TRUE(zeti::zeti_stop(z));
@@ -181,7 +183,7 @@ TEST(SettingsFileRoundTrip, TheLongestTextsReadBackWithTheKeysAfterThem) {
   ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path())));
   EXPECT_EQ(std::string(z.transport.settings.logfile.filename), long_text);
   EXPECT_EQ(std::string(z.session.modem.dbffilename), long_text);
-  EXPECT_EQ(std::string(z.session.makro.path), long_text);
+  EXPECT_EQ(std::string(z.session.makro.path), macro_path);
   EXPECT_STREQ(z.session.modem.name, "Mein Modem") << "the key after a long line";
   EXPECT_STREQ(z.session.modem.init1, "ATZ");
   ASSERT_TRUE(zeti::zeti_stop(z));
