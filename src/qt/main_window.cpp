@@ -232,27 +232,55 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 // The keyboard filter: keys for the main window go through the key mapping first.
+// A press reaches it first as its shortcut override, before the menu bar's mnemonics
+// can take it (Alt+X ends the program rather than opening "Extras"): a key the
+// mapping consumes is accepted there, and the press that follows gets the same answer
+// without being mapped again. An event that propagates to the parents of its widget
+// passes the filter once for each of them; it is mapped only the first time.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !stopped_) {
-    QWidget* w = qobject_cast<QWidget*>(watched);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
-      if (key->key() == Qt::Key_CapsLock) caps_lock_ = !caps_lock_;
-      if (key->key() == Qt::Key_NumLock) num_lock_ = !num_lock_;
-    }
-    // While a menu is open every key goes to it; afterwards the mapping takes the
-    // modifier and lock states anew.
-    const bool menu_open = QApplication::activePopupWidget() != nullptr;
-    if (menu_open != menu_suspended_) {
-      menu_suspended_ = menu_open;
-      zeti::zeti_focus_changed(*zeti_, !menu_open, QtKeyStates(caps_lock_, num_lock_));
-    }
-    if (w && w->window() == this && !menu_open) {
-      const TranslatedKey t = translate_key(*key, event->type() == QEvent::KeyRelease);
-      if (t.virtual_key && zeti::zeti_key(*zeti_, t.virtual_key, t.key_data)) return true;
-    }
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+       type != QEvent::ShortcutOverride) ||
+      stopped_)
+    return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const SeenKey now{event, type, key->key(), key->timestamp()};
+  bool consumed;
+  if (seen_.same(now)) {
+    consumed = seen_.consumed;
+  } else {
+    if (type == QEvent::KeyPress && override_.pending && override_.key == key->key())
+      consumed = override_.consumed;
+    else
+      consumed = map_key(watched, *key);
+    override_.pending = type == QEvent::ShortcutOverride;
+    override_.key = key->key();
+    override_.consumed = consumed;
+    seen_ = now;
+    seen_.consumed = consumed;
   }
-  return QMainWindow::eventFilter(watched, event);
+  if (!consumed) return QMainWindow::eventFilter(watched, event);
+  if (type == QEvent::ShortcutOverride) event->accept();
+  return true;
+}
+
+bool MainWindow::map_key(QObject* watched, const QKeyEvent& key) {
+  const bool press = key.type() != QEvent::KeyRelease;
+  if (press && !key.isAutoRepeat()) {
+    if (key.key() == Qt::Key_CapsLock) caps_lock_ = !caps_lock_;
+    if (key.key() == Qt::Key_NumLock) num_lock_ = !num_lock_;
+  }
+  // While a menu is open every key goes to it; afterwards the mapping takes the
+  // modifier and lock states anew.
+  const bool menu_open = QApplication::activePopupWidget() != nullptr;
+  if (menu_open != menu_suspended_) {
+    menu_suspended_ = menu_open;
+    zeti::zeti_focus_changed(*zeti_, !menu_open, QtKeyStates(caps_lock_, num_lock_));
+  }
+  QWidget* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != this || menu_open) return false;
+  const TranslatedKey t = translate_key(key, !press);
+  return t.virtual_key && zeti::zeti_key(*zeti_, t.virtual_key, t.key_data);
 }
 
 void MainWindow::menu_enable(int command, bool on) {

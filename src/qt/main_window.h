@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -71,6 +72,8 @@ class MainWindow final : public QMainWindow,
 
  private:
   void tick();
+  // One key event through the key mapping; true when it consumed the key.
+  bool map_key(QObject* watched, const QKeyEvent& key);
   void remember_geometry();
   void stop();
   bool write_snapshot();
@@ -97,6 +100,22 @@ class MainWindow final : public QMainWindow,
   bool geometry_known_ = false;                // the stored rectangle was applied
   bool caps_lock_ = false, num_lock_ = false;  // as last seen: Qt cannot ask
   bool menu_suspended_ = false;                // the key mapping waits for a menu
+  // The key event last mapped, known again while it propagates to the parents.
+  struct SeenKey {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 time = 0;
+    bool consumed = false;
+    bool same(const SeenKey& o) const {
+      return event == o.event && type == o.type && key == o.key && time == o.time;
+    }
+  } seen_;
+  struct {
+    int key = 0;
+    bool pending = false;  // a shortcut override was mapped; its press is still to come
+    bool consumed = false;
+  } override_;
   int exit_code_ = 0;
 };
 

@@ -119,8 +119,9 @@ class ToolkitStatic final : public QLabel {
     QPainter p(this);
     QRect r = rect();
     if (value_field_) {
+      // The frame takes the outermost pixels, so no strip of the field shows outside it.
       p.fillRect(r, QColor(240, 240, 240));
-      draw_frame_3d(p, r.adjusted(0, 0, -1, -1), true);
+      draw_frame_3d(p, r, true);
       r = r.adjusted(2, 1, -2, -1);
     }
     p.setPen(Qt::black);

@@ -43,13 +43,13 @@ TEST(ZetiRes, MenuHoldsEveryCommandOfTheMainWindow) {
       {20013, "&Anwahl\tF2"},
       {20014, "&DCT\tF8"},
       {20015, "&Ziffernblock\tAlt+Z"},
-      {20016, "&Abwahl\tShift+F2"},
+      {20016, "Ab&wahl\tShift+F2"},
       {20017, "&40 Zeichen\tAlt+4"},
       {20018, "&80 Zeichen\tAlt+8"},
       {20019, "&Fossil Treiber"},
       {20020, "&INI    *\tF9"},
       {20021, "Kurzwahl &bearbeiten"},
-      {20022, "Kurzwahl &ausf\xfchren\tAlt+K"},
+      {20022, "Kurzwahl a&usf\xfchren\tAlt+K"},
       {20023, "Seite &registrieren\tAlt+R"},
       {20024, "&Layout \xe4ndern"},
       {20025, "Text (&Windows)\tShift+Alt+F5"},
@@ -67,7 +67,7 @@ TEST(ZetiRes, MenuHoldsEveryCommandOfTheMainWindow) {
       {20053, "&Text (MS-DOS)\tF5"},
       {20054, "&Schnappschu\xdf"},
       {20055, "&Statuszeile\tAlt+S"},
-      {20056, "&TER  #\tF10"},
+      {20056, "T&ER  #\tF10"},
       {20057, "&Werkzeuge\tAlt+W"},
       {20058, "&Tastenbelegung"},
       {20059, "&1:1 Darstellung\tAlt+1"},
@@ -78,7 +78,7 @@ TEST(ZetiRes, MenuHoldsEveryCommandOfTheMainWindow) {
       {20082, "&wiedergeben"},
       {20083, "&aufzeichnen"},
       {20085, "Hilfe"},
-      {20086, "&TCP/IP Verbindung"},
+      {20086, "TCP/IP &Verbindung"},
   };
   EXPECT_EQ(items, want);
 }

@@ -1,0 +1,51 @@
+// The menus of ZETI.RES: within one menu (the bar or any popup) no two items share a
+// mnemonic, so Alt with a letter, or a letter in an open menu, reaches one item.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "download/menu_template.h"
+#include "download/resource_file.h"
+#include "support/test_dialog_host.h"
+
+namespace {
+
+// The character after a single '&' ("&&" is a literal '&'), 0 when there is none.
+char mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return static_cast<char>(std::tolower(uint8_t(text[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+void expect_unique_mnemonics(const std::vector<zeti::MenuItem>& items, const std::string& where) {
+  std::map<char, std::string> seen;
+  for (const zeti::MenuItem& item : items) {
+    if (const char m = mnemonic(item.text)) {
+      auto [it, fresh] = seen.emplace(m, item.text);
+      EXPECT_TRUE(fresh) << where << ": \"" << it->second << "\" and \"" << item.text << "\"";
+    }
+    if (item.flags & zeti::kMenuPopup)
+      expect_unique_mnemonics(item.children, where + " > " + item.text);
+  }
+}
+
+TEST(ProgramMenus, NoTwoItemsOfAMenuShareAMnemonic) {
+  zeti::ResourceFile file;
+  ASSERT_TRUE(zeti_test::load_program_resources(file));
+  int menus = 0;
+  for (const zeti::ResourceEntry& e : zeti::res_entries(file)) {
+    if (e.named_type || e.type != zeti::kResMenu) continue;
+    zeti::MenuTemplate menu;
+    ASSERT_TRUE(zeti::menu_template_parse(zeti::res_data(file, e), menu)) << e.number;
+    expect_unique_mnemonics(menu.items, "menu " + std::to_string(e.number));
+    ++menus;
+  }
+  EXPECT_GE(menus, 2);  // the main window's and the picture viewer's
+}
+
+}  // namespace
