@@ -15,6 +15,7 @@
 #include "tool_window.h"
 #include "toolkit_style.h"
 #include "ui/dialog_helpers.h"
+#include "ui/toolbar_layout.h"
 
 namespace zeti_qt {
 
@@ -283,16 +284,21 @@ bool MainWindow::map_key(QObject* watched, const QKeyEvent& key) {
   return t.virtual_key && zeti::zeti_key(*zeti_, t.virtual_key, t.key_data);
 }
 
+// A toolbar button is greyed with its menu item.
 void MainWindow::menu_enable(int command, bool on) {
   if (auto it = actions_.find(command); it != actions_.end()) it->second->setEnabled(on);
+  if (const int button = zeti::toolbar_button_of_menu_item(command)) toolbar_enable(button, on);
 }
 void MainWindow::menu_check(int command, bool on) {
   if (auto it = actions_.find(command); it != actions_.end()) {
     it->second->setCheckable(true);
     it->second->setChecked(on);
   }
-  // The attribute and conceal buttons of the toolbar show the same state as the menu.
-  if (command == 20004 || command == 20010) toolbar_check(command, on);
+  // The conceal button is pressed while concealed text is revealed, as the menu item is
+  // checked; the attribute button while the attribute display is off, when the menu
+  // item is not.
+  if (command == 20010) toolbar_check(command, on);
+  if (command == 20004) toolbar_check(command, !on);
 }
 void MainWindow::menu_text(int command, std::string_view text) {
   if (auto it = actions_.find(command); it != actions_.end())
@@ -311,8 +317,14 @@ void MainWindow::status_lamp(int item, bool lit) {
 }
 void MainWindow::toolbar_check(int command, bool on) {
   toolbar_checked_[command] = on;
-  if (ToolWindow* t = tool(zeti::ToolWindowKind::Toolbar); t && t->dialog())
+  if (ToolWindow* t = tool(zeti::ToolWindowKind::Toolbar); t && t->dialog()) {
     zeti::set_check(*t->dialog(), command, on);
+    show_tip(*t->dialog(), command);
+  }
+}
+void MainWindow::show_tip(QtDialog& toolbar, int command) {
+  if (QWidget* button = toolbar.item_widget(command))
+    button->setToolTip(from_cp1252(zeti::toolbar_button_tip(command, toolbar_checked_[command])));
 }
 void MainWindow::toolbar_enable(int command, bool on) {
   toolbar_enabled_[command] = on;
@@ -330,6 +342,8 @@ void MainWindow::restore_tool_state(zeti::ToolWindowKind kind) {
   } else if (kind == zeti::ToolWindowKind::Toolbar) {
     for (const auto& [command, on] : toolbar_checked_) zeti::set_check(*d, command, on);
     for (const auto& [command, on] : toolbar_enabled_) d->enable(command, on);
+    for (const zeti::ToolbarButton& b : zeti_->tools.settings.toolbar.buttons)
+      show_tip(*d, b.command);
   }
 }
 
@@ -388,6 +402,9 @@ void MainWindow::update_now() {
 }
 void MainWindow::show_font_size(std::string_view text) {
   status_text(zeti::StatusField::Font, text);
+}
+void MainWindow::show_columns(int columns) {
+  toolbar_check(20060, columns == 80);
 }
 
 }  // namespace zeti_qt

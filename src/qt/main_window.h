@@ -21,6 +21,7 @@
 namespace zeti_qt {
 
 class PageWidget;
+class QtDialog;
 class QtDialogHost;
 class ToolWindow;
 
@@ -62,6 +63,7 @@ class MainWindow final : public QMainWindow,
   void invalidate(const zeti::PixelRect& rect) override;
   void update_now() override;
   void show_font_size(std::string_view text) override;
+  void show_columns(int columns) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +83,8 @@ class MainWindow final : public QMainWindow,
   void dock();
   // Gives a freshly opened tool window the texts and states it missed.
   void restore_tool_state(zeti::ToolWindowKind kind);
+  // The tooltip of a toolbar button for its present state.
+  void show_tip(QtDialog& toolbar, int command);
 
   std::unique_ptr<zeti::Zeti> zeti_;
   std::unique_ptr<QtDialogHost> dialogs_;

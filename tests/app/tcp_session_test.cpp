@@ -97,6 +97,25 @@ TEST_F(TcpSession, DialsShowsPagesNavigatesAndHangsUp) {
   EXPECT_FALSE(window.enabled[20016]);
 }
 
+// The toolbar's connect and terminal buttons rest while the shell dials and hangs up.
+TEST_F(TcpSession, TheConnectAndTerminalButtonsRestWhileDiallingAndHangingUp) {
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  auto buttons = [&](bool on) {
+    EXPECT_EQ(window.toolbar_enabled[20013], on);
+    EXPECT_EQ(window.toolbar_enabled[20044], on);
+  };
+  zeti::zeti_command(z, 20013);
+  buttons(false);
+  ASSERT_TRUE(run_until([&] { return z.shell.online; }));
+  buttons(true);
+  EXPECT_TRUE(window.toolbar_checked[20013]) << "shown pressed while online";
+  zeti::zeti_command(z, 20016);
+  buttons(false);
+  ASSERT_TRUE(run_until([&] { return !z.shell.online; }));
+  buttons(true);
+  EXPECT_FALSE(window.toolbar_checked[20013]);
+}
+
 TEST_F(TcpSession, AHangUpThatTheLineIgnoresEndsAfterSevenAndAHalfSeconds) {
   // Without DTR the hang-up sends the HANGUP string; this centre does not drop the line.
   zeti::set_text_setting(z.session.modem.hangup, "\"+++\"");

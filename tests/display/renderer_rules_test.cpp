@@ -289,9 +289,11 @@ TEST(Layout, CentresThePageAndPicksTheFontByTheClientArea) {
 
 TEST(Layout, AFormatChangeLaysThePageOutAgain) {
   auto v = new_view();
+  EXPECT_EQ(v->window.columns, 40);
   v->feed(US + "\x2D\x43" + US);  // 80 columns
   EXPECT_EQ(v->r().fonts.font.width, 6);
   EXPECT_EQ(v->d().page.pixel_stride, 480);
+  EXPECT_EQ(v->window.columns, 80) << "the toolbar's 40/80 button shows the format";
 }
 
 TEST(DecoderSettings, TheFontSizeIsWrittenFromTheLoadedFont) {

@@ -3,6 +3,7 @@
 // placement, the dialogs' keyboard handling and message boxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include "support/build_start_options.h"
 #include "support/temp_dir.h"
 #include "tool_window.h"
+#include "ui/dialog_helpers.h"
 
 namespace {
 
@@ -90,6 +92,48 @@ TEST(ProgramWindow, StatusFieldsEndAtTheirFrame) {
     for (int y = 1; y < h; ++y)
       ASSERT_EQ(image.pixel(w - 1, y) & 0xFFFFFF, 0xFFFFFFu) << item << ": right column at " << y;
   }
+}
+
+// The toolbar's buttons follow their menu items: greyed where the feature is not
+// built, the 1:1 button while the window is maximised; each names what a click does;
+// the 40/80 button shows the page's format and switches it.
+TEST(ProgramWindow, ToolbarButtonsTakeTheirMenuItemsState) {
+  Program p;
+  zeti_qt::QtDialog& bar = p.tool(ToolWindowKind::Toolbar);
+  for (int command : {20054, 20027, 20049, 20078}) EXPECT_FALSE(bar.enabled(command)) << command;
+  for (int command : {20004, 20010, 20014, 20020, 20056, 20060, 20059, 20058, 20076})
+    EXPECT_TRUE(bar.enabled(command)) << command;
+  for (const zeti::ToolbarButton& b : p.window.core().tools.settings.toolbar.buttons)
+    EXPECT_FALSE(bar.item_widget(b.command)->toolTip().isEmpty()) << b.command;
+  EXPECT_EQ(bar.item_widget(20004)->toolTip(), "Attribute aus");
+  auto click = [&](int command) {
+    static_cast<QAbstractButton*>(bar.item_widget(command))->click();
+    QApplication::processEvents();
+  };
+  click(20004);
+  EXPECT_EQ(p.window.core().decoder->options.attributes, 1) << "the attribute display is off";
+  EXPECT_EQ(bar.item_widget(20004)->toolTip(), "Attribute an");
+  click(20004);
+  EXPECT_EQ(p.window.core().decoder->options.attributes, 0);
+
+  p.window.showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(p.window.isMaximized());
+  EXPECT_FALSE(bar.enabled(20059)) << "1:1 has no room while maximised";
+  p.window.showNormal();
+  QApplication::processEvents();
+  EXPECT_TRUE(bar.enabled(20059));
+
+  EXPECT_EQ(zeti::get_check(bar, 20060), 0) << "40 columns";
+  EXPECT_EQ(bar.item_widget(20060)->toolTip(), "Format 80 ZZ");
+  auto columns = [&] { return p.window.core().decoder->page.format.last_column + 1; };
+  click(20060);
+  EXPECT_EQ(columns(), 80);
+  EXPECT_EQ(zeti::get_check(bar, 20060), 1);
+  EXPECT_EQ(bar.item_widget(20060)->toolTip(), "Format 40 ZZ");
+  click(20060);
+  EXPECT_EQ(columns(), 40) << "the button switches back";
+  EXPECT_EQ(zeti::get_check(bar, 20060), 0);
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ struct RecordingMainWindow final : zeti::MainWindowPort {
   void status_lamp(int item, bool lit) override { lamps[item] = lit; }
   std::vector<int> relayouts;  // tool windows laid out anew inside, by kind
   void tool_window_relayout(int kind) override { relayouts.push_back(kind); }
+  std::map<int, bool> toolbar_enabled, toolbar_checked;  // toolbar buttons by command
+  void toolbar_enable(int command, bool on) override { toolbar_enabled[command] = on; }
+  void toolbar_check(int command, bool on) override { toolbar_checked[command] = on; }
   std::string texts_of(zeti::StatusField field) const {
     auto it = fields.find(field);
     return it == fields.end() ? std::string() : it->second;

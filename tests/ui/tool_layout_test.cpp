@@ -105,6 +105,19 @@ TEST(ToolbarLayout, ToggleButtonsSendTheOtherState) {
     EXPECT_EQ(zeti::toolbar_click_command(c.command, c.checked), c.sent) << c.command;
 }
 
+// Every button names what a click does now; the toggles change their name with their
+// state.
+TEST(ToolbarLayout, TipsNameTheCommandAClickSends) {
+  for (const zeti::ToolbarButton& b : zeti::tool_window_defaults().toolbar.buttons)
+    for (bool checked : {false, true})
+      EXPECT_FALSE(zeti::toolbar_button_tip(b.command, checked).empty()) << b.command;
+  EXPECT_EQ(zeti::toolbar_button_tip(20013, false), "Verbindung herstellen");
+  EXPECT_EQ(zeti::toolbar_button_tip(20013, true), "Verbindung trennen");
+  EXPECT_EQ(zeti::toolbar_button_tip(20060, false), "Format 80 ZZ");
+  EXPECT_EQ(zeti::toolbar_button_tip(20060, true), "Format 40 ZZ");
+  EXPECT_EQ(zeti::toolbar_button_tip(20059, false), "1:1 Darstellung");
+}
+
 TEST(StatusLineLayout, DefaultLineFromTheRight) {
   auto f = visible(zeti::status_line_layout(zeti::status_line_defaults(), 600, 24));
   const std::map<int, ToolRect> expected = {

@@ -17,6 +17,7 @@ void line_stop(Zeti& z);
 bool shell_tool_command(Zeti& z, int command);
 void save_settings(Zeti& z);
 void shell_show_welcome_page(Zeti& z);
+void shell_connect_buttons_enable(Zeti& z, bool on);
 
 namespace {
 
@@ -52,6 +53,7 @@ void dial(Zeti& z) {
     const std::string number = z.transport.settings.line.datexj ? a.dxjnumber : a.mbxnumber;
     z.window->status_text(StatusField::Message, "Anwahl " + number);
     z.window->menu_enable(20013, false);
+    shell_connect_buttons_enable(z, false);
   }
   script_connect(z.session);
 }
@@ -62,6 +64,7 @@ void hang_up(Zeti& z) {
   if (z.window) {
     z.window->status_text(StatusField::Message, "Abwahl");
     z.window->menu_enable(20016, false);
+    shell_connect_buttons_enable(z, false);
   }
   s.hanging_up = true;
   s.hang_up_deadline = s.ticks + kHangUpWaitTicks;

@@ -36,6 +36,7 @@ void online_transition(Zeti& z) {
     z.window->menu_enable(20013, false);
     z.window->menu_enable(20016, true);
     z.window->menu_enable(20033, true);
+    z.window->toolbar_enable(20044, true);
   }
   s.dialling = s.hanging_up = false;
 }
@@ -66,6 +67,8 @@ void login_watch(Zeti& z) {
 
 }  // namespace
 
+void shell_connect_buttons_enable(Zeti& z, bool on);
+
 void offline_transition(Zeti& z) {
   Shell& s = z.shell;
   s.online = false;
@@ -74,6 +77,7 @@ void offline_transition(Zeti& z) {
     z.window->menu_enable(20013, true);
     z.window->menu_enable(20016, false);
     z.window->menu_enable(20033, false);
+    shell_connect_buttons_enable(z, true);
   }
   s.dialling = s.hanging_up = s.logged_in = false;
   z.session.logged_in = false;

@@ -73,7 +73,6 @@ void shell_tools_after_pump(Zeti& z, uint16_t changed) {
     z.window->status_lamp(l.item, l.lit);
   if (changed & kStatusDcd) {
     z.window->toolbar_enable(20013, true);
-    z.window->toolbar_enable(20044, true);
     z.window->toolbar_check(20013, status_online(z.transport.status));
   }
 }
@@ -84,6 +83,13 @@ void shell_send_dial_text(Zeti& z) {
   if (!z.session.answers.dial_board.empty()) return;
   std::string text;
   if (dial_board_take(z.tools, text)) z.session.answers.dial_board = text;
+}
+
+// The connect and terminal buttons: disabled while dialling and hanging up.
+void shell_connect_buttons_enable(Zeti& z, bool on) {
+  if (!z.window) return;
+  z.window->toolbar_enable(20013, on);
+  z.window->toolbar_enable(20044, on);
 }
 
 void zeti_toolbar_click(Zeti& z, int command, bool checked) {

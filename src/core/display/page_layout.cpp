@@ -39,6 +39,10 @@ void relayout(PageRenderer& r, int client_width, int client_height) {
   }
 
   const int page_width = (f.last_column + 1) * w, page_height = (f.last_row + 1) * h;
+  if (r.window && r.columns_shown != f.last_column + 1) {
+    r.columns_shown = f.last_column + 1;
+    r.window->show_columns(r.columns_shown);
+  }
   const int left = (g.client_width - page_width + 1) / 2;
   const int top = (g.client_height - page_height + 1) / 2;
   const int right = left + page_width - 1, bottom = top + page_height - 1;

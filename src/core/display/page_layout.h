@@ -22,7 +22,7 @@ constexpr int kOneToOneHeight = 264;
 // PageRenderer::forced_font), centres the page, and when the font or the page
 // rectangle changed re-sizes the pixel rows, invalidates the whole window and draws
 // every cell anew. A new font also renews the flash list and shows its cell size in
-// the status line ("%02dx%02d").
+// the status line ("%02dx%02d"); a new number of columns is shown to the window.
 void relayout(PageRenderer& r, int client_width, int client_height);
 
 }  // namespace zeti

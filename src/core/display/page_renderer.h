@@ -39,6 +39,7 @@ struct PageRenderer final : Renderer {
   DisplayGeometry geometry;
   int forced_font = -1;        // a font list index that layouts keep, -1 to choose
   bool drcs_rows24 = true;     // the row map the cached DRCS images were built with
+  int columns_shown = 0;       // the format's columns as last shown to the window
   std::vector<uint8_t> image;  // the glyph image being drawn, one class per pixel
 
   void render_cell(int column, int row, PageCell& cell, bool defer) override;

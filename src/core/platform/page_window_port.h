@@ -1,5 +1,6 @@
 // What the renderer needs of the page window: repainting of a rectangle of its client
-// area, an immediate update of what is invalid, and the status line's font field.
+// area, an immediate update of what is invalid, the status line's font field and
+// the toolbar's format indicator.
 // The Qt page window implements it; tests use a recording fake.
 #pragma once
 
@@ -24,6 +25,9 @@ class PageWindowPort {
   virtual void update_now() = 0;
   // The status line's font field, e.g. "12x10".
   virtual void show_font_size(std::string_view text) = 0;
+  // The page's format has this many columns now: the toolbar's 40/80 button shows
+  // whether it has 80.
+  virtual void show_columns(int columns) { (void)columns; }
 };
 
 }  // namespace zeti

@@ -1,5 +1,7 @@
 #include "ui/toolbar_layout.h"
 
+#include "ui/command_names.h"
+
 namespace zeti {
 
 namespace {
@@ -35,6 +37,30 @@ int toolbar_click_command(int command, bool checked) {
     case 20060: return checked ? 20017 : 20018;  // 40 / 80 columns
     default: return command;
   }
+}
+
+int toolbar_button_of_menu_item(int command) {
+  switch (command) {
+    case 20004:                  // attributes
+    case 20010:                  // conceal
+    case 20014:                  // DCT
+    case 20020:                  // INI
+    case 20056:                  // TER
+    case 20059:                  // 1:1
+    case 20054:                  // snapshot
+    case 20058:                  // key mapping
+    case 20027:                  // load a CEPT file
+    case 20049:                  // save a CEPT page
+    case 20078:                  // ZRIP
+    case 20076: return command;  // exit
+    default: return 0;
+  }
+}
+
+std::string toolbar_button_tip(int command, bool checked) {
+  const int sent = toolbar_click_command(command, checked);
+  if (const char* name = command_name(sent)) return name;
+  return sent == 20059 ? "1:1 Darstellung" : "";  // the one command the names lack
 }
 
 }  // namespace zeti

@@ -3,6 +3,7 @@
 // a button whose gap bit is set.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ui/tool_layout.h"
@@ -14,5 +15,14 @@ std::vector<ToolItemPlacement> toolbar_layout(const ToolbarSettings& s, int widt
 // The command a click on the toolbar button `command` sends to the main window: the
 // toggle buttons send the command for the other state.
 int toolbar_click_command(int command, bool checked);
+
+// The toolbar button that is enabled and greyed with the menu item `command`, 0 for
+// none. The connect and terminal buttons have no such item: the shell sets them while
+// it dials and hangs up.
+int toolbar_button_of_menu_item(int command);
+
+// A button's tooltip (cp1252): the name of the command a click sends in its present
+// state, so a toggle button tells what it will do.
+std::string toolbar_button_tip(int command, bool checked);
 
 }  // namespace zeti
