@@ -281,7 +281,8 @@ bool MainWindow::map_key(QObject* watched, const QKeyEvent& key) {
   QWidget* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != this || menu_open) return false;
   const TranslatedKey t = translate_key(key, !press);
-  return t.virtual_key && zeti::zeti_key(*zeti_, t.virtual_key, t.key_data);
+  return (t.virtual_key || t.character) &&
+         zeti::zeti_key(*zeti_, t.virtual_key, t.key_data, t.character);
 }
 
 // A toolbar button is greyed with its menu item.

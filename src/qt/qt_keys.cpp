@@ -1,5 +1,7 @@
 #include "qt_keys.h"
 
+#include "ui/cp1252.h"
+
 namespace zeti_qt {
 
 namespace {
@@ -92,9 +94,16 @@ int digit_row_key(quint32 scan_code) {
   return 0;
 }
 
-}  // namespace
+// The one printable character a key typed, in cp1252; 0 for none (control
+// characters, several characters, or one cp1252 lacks).
+uint8_t typed_character(const QKeyEvent& event) {
+  const QList<uint> text = event.text().toUcs4();
+  if (text.size() != 1 || text[0] < 0x20 || text[0] == 0x7F) return 0;
+  const int c = zeti::cp1252_from_code_point(char32_t(text[0]));
+  return c < 0x20 ? 0 : uint8_t(c);
+}
 
-TranslatedKey translate_key(const QKeyEvent& event, bool released) {
+TranslatedKey translate_key_code(const QKeyEvent& event, bool released) {
   TranslatedKey t;
   const int key = event.key();
   const uint32_t state = released ? kReleased : 0;
@@ -108,6 +117,14 @@ TranslatedKey translate_key(const QKeyEvent& event, bool released) {
   if (int digit = digit_row_key(event.nativeScanCode())) return {digit, state};
   for (const KeyEntry& e : kKeys)
     if (e.qt_key == key) return {e.virtual_key, state | (e.extended ? kExtended : 0)};
+  return t;
+}
+
+}  // namespace
+
+TranslatedKey translate_key(const QKeyEvent& event, bool released) {
+  TranslatedKey t = translate_key_code(event, released);
+  if (!(event.modifiers() & Qt::KeypadModifier)) t.character = typed_character(event);
   return t;
 }
 

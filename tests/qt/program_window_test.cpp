@@ -8,10 +8,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QThread>
 
+#include "decoder/page_ops.h"
 #include "main_window.h"
 #include "qt_dialog.h"
+#include "session/macro_tick.h"
 #include "support/build_start_options.h"
+#include "support/loopback_centre.h"
 #include "support/temp_dir.h"
 #include "tool_window.h"
 #include "ui/dialog_helpers.h"
@@ -25,13 +29,15 @@ struct Program {
   zeti_test::TempDir home;
   zeti_qt::MainWindow window;
 
-  explicit Program(const std::string& ini = {}) {
+  explicit Program(const std::string& ini = {}, bool demo = true) {
     if (!ini.empty()) {
       EXPECT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
     }
     zeti::StartOptions o = zeti_test::build_start_options(home.path());
-    o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
-    o.step_pages = true;
+    if (demo) {
+      o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
+      o.step_pages = true;
+    }
     std::string message;
     EXPECT_TRUE(window.start(o, {}, message)) << message;
     window.show();
@@ -134,6 +140,62 @@ TEST(ProgramWindow, ToolbarButtonsTakeTheirMenuItemsState) {
   click(20060);
   EXPECT_EQ(columns(), 40) << "the button switches back";
   EXPECT_EQ(zeti::get_check(bar, 20060), 0);
+}
+
+// A US keyboard against a centre: printable keys send the character the layout
+// typed, as the German key for it would; keys without a character keep the table's
+// meaning (F2 dials, Page Up is INI).
+TEST(ProgramWindow, PrintableKeysOfAUsLayoutSendTheirCharacters) {
+  zeti_test::LoopbackCentre centre;
+  Program p(
+      "[LAYER1]\r\nDRIVER=TCP\r\n\r\n[TCP]\r\nHOST=\"127.0.0.1\"\r\nPORT=" +
+          std::to_string(centre.port) +
+          "\r\n\r\n[MODEM]\r\nINIT1=\"ATZ\",CR\r\nDIALPREFIX=\"ATD\"\r\nDIALSUFFIX=CR\r\n\r\n",
+      false);
+  auto run_until = [&](auto done) {
+    for (int i = 0; i < 2000; ++i) {
+      centre.poll();
+      p.ticks(1);
+      if (done()) return true;
+      QThread::msleep(5);
+    }
+    return false;
+  };
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(p.window.core().session); }));
+  p.focus_page();
+  // What one key sends, as the window system delivers it (X11 key code, text).
+  auto press = [&](int key, Qt::KeyboardModifiers mods, quint32 scan, const QString& text) {
+    QWidget* page = p.window.page_widget();
+    if (mods & Qt::ShiftModifier) {
+      QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, 0, 0);
+      QApplication::sendEvent(page, &shift);
+    }
+    QKeyEvent press(QEvent::KeyPress, key, mods, scan, 0, 0, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, scan, 0, 0, text);
+    QApplication::sendEvent(page, &press);
+    QApplication::sendEvent(page, &release);
+    if (mods & Qt::ShiftModifier) {
+      QKeyEvent unshift(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50, 0, 0);
+      QApplication::sendEvent(page, &unshift);
+    }
+  };
+  auto sent_by = [&](int key, Qt::KeyboardModifiers mods, quint32 scan, const QString& text) {
+    const size_t before = centre.received.size();
+    press(key, mods, scan, text);
+    run_until([&] { return centre.received.size() > before; });
+    return centre.received.substr(before);
+  };
+  press(Qt::Key_F2, Qt::NoModifier, 68, {});
+  ASSERT_TRUE(run_until(
+      [&] { return zeti::read_text(*p.window.core().decoder, 0, 0, 10) == "Startseite"; }));
+  EXPECT_EQ(sent_by(Qt::Key_PageUp, Qt::NoModifier, 112, {}), "\x13") << "INI";
+  EXPECT_EQ(sent_by(Qt::Key_Semicolon, Qt::NoModifier, 47, ";"), ";");
+  EXPECT_EQ(sent_by(Qt::Key_ParenLeft, Qt::ShiftModifier, 18, "("), "(");
+  // '#' and '*' as the German keys that carry them.
+  EXPECT_EQ(sent_by(Qt::Key_NumberSign, Qt::ShiftModifier, 12, "#"),
+            sent_by(Qt::Key_NumberSign, Qt::NoModifier, 51, "#"));
+  EXPECT_EQ(sent_by(Qt::Key_Asterisk, Qt::ShiftModifier, 17, "*"),
+            sent_by(Qt::Key_Asterisk, Qt::ShiftModifier, 35, "*"));
 }
 
 }  // namespace

@@ -50,4 +50,34 @@ TEST(QtKeys, KeyEventsBecomeVirtualKeyCodes) {
   EXPECT_EQ(zeti_qt::translate_key(release, true).key_data & 0x80000000u, 0x80000000u);
 }
 
+// Printable keys also carry the character the layout typed (cp1252), which the key
+// mapping prefers; keys without one, the keypad and control characters carry none.
+TEST(QtKeys, PrintableKeysCarryTheirCharacter) {
+  struct CharCase {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scan_code;
+    const char* text;  // UTF-8
+    int character;
+  } cases[] = {
+      {"US Shift+3", Qt::Key_NumberSign, Qt::ShiftModifier, 12, "#", '#'},
+      {"US Shift+8", Qt::Key_Asterisk, Qt::ShiftModifier, 17, "*", '*'},
+      {"US semicolon", Qt::Key_Semicolon, Qt::NoModifier, 47, ";", ';'},
+      {"German Shift+3", Qt::Key_section, Qt::ShiftModifier, 12, "§", 0xA7},
+      {"German ü", Qt::Key_Udiaeresis, Qt::NoModifier, 34, "ü", 0xFC},
+      {"the keypad's *", Qt::Key_Asterisk, Qt::KeypadModifier, 63, "*", 0},
+      {"F5", Qt::Key_F5, Qt::NoModifier, 71, "", 0},
+      {"cursor left", Qt::Key_Left, Qt::NoModifier, 113, "", 0},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, 38, "\x01", 0},
+      {"Return", Qt::Key_Return, Qt::NoModifier, 36, "\r", 0},
+  };
+  for (const CharCase& c : cases) {
+    QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers, c.scan_code, 0, 0, QString::fromUtf8(c.text));
+    EXPECT_EQ(zeti_qt::translate_key(e, false).character, c.character) << c.what;
+  }
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, 71, 0, 0);
+  EXPECT_EQ(zeti_qt::translate_key(f5, false).virtual_key, 0x74) << "the table's meaning stays";
+}
+
 }  // namespace

@@ -261,3 +261,52 @@ TEST(KeyStateIndex, AltStatesIgnoreAltGrAndTheLocks) {
 }
 
 }  // namespace
+
+// A key of another layout that typed a character does what the German key for that
+// character does in both modes, whatever modifiers the other layout needed for it.
+TEST_F(KeyMappingTest, ATypedCharacterActsAsTheGermanKeyThatTypesIt) {
+  struct Case {
+    uint8_t character;
+    uint8_t held;  // the modifiers the foreign layout held for it
+    int code;      // the German key
+    uint8_t german_modifiers;
+  } cases[] = {
+      {'#', kShift, 191, 0},       // US Shift+3
+      {'*', kShift, 187, kShift},  // US Shift+8
+      {';', 0, 188, kShift},       // US semicolon
+      {'(', kShift, 56, kShift},   // US Shift+9
+      {'z', 0, 'Z', 0},
+      {'Z', kShift, 'Z', kShift},
+      {0xFC, 0, 186, 0},            // ü
+      {'[', 0, 56, kAltGr},         // US bracket
+      {0xA7, kShift, '3', kShift},  // § on the German layout itself
+  };
+  for (int m : {kCept, kAnsi}) {
+    mode = m;
+    for (const Case& c : cases) {
+      RecordingOutput german;
+      keys.key_modifiers = c.german_modifiers;
+      zeti::key_filter(keys, mode, c.code, 0, german);
+      keys.key_modifiers = c.held;
+      out = {};
+      EXPECT_TRUE(zeti::key_character(keys, mode, c.character, false, out)) << int(c.character);
+      EXPECT_EQ(out.sent, german.sent) << "mode " << m << ": " << int(c.character);
+      EXPECT_EQ(out.commands, german.commands) << int(c.character);
+      EXPECT_FALSE(out.sent.empty() && out.commands.empty()) << int(c.character);
+      EXPECT_TRUE(zeti::key_character(keys, mode, c.character, true, out));
+    }
+  }
+  mode = kCept;
+  keys.key_modifiers = kShift;
+  out = {};
+  EXPECT_TRUE(zeti::key_character(keys, mode, '@', false, out)) << "ASCII no German key types";
+  EXPECT_EQ(out.sent, (std::vector<Bytes>{{0x40}}));
+  // Ctrl, Alt and AltGr keep the tables' own assignments; other characters pass.
+  for (uint8_t held : {kCtrl, kAlt, kAltGr, uint8_t(zeti::kModSuspended)}) {
+    keys.key_modifiers = held;
+    EXPECT_FALSE(zeti::key_character(keys, mode, 'a', false, out)) << int(held);
+  }
+  keys.key_modifiers = 0;
+  EXPECT_FALSE(zeti::key_character(keys, mode, 0xE9, false, out)) << "é: no German key";
+  EXPECT_FALSE(zeti::key_character(keys, mode, '\r', false, out));
+}

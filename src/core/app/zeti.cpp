@@ -167,10 +167,12 @@ void zeti_tick(Zeti& z) {
   page_renderer_paint(z.renderer);
 }
 
-bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data) {
+bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character) {
   ShellKeyOutput out(z);
-  const bool consumed =
-      key_filter(z.keys, static_cast<int>(z.decoder->terminal_mode), virtual_key, key_data, out);
+  const int mode = static_cast<int>(z.decoder->terminal_mode);
+  const bool released = key_data & kKeyDataReleased;
+  const bool consumed = (character && key_character(z.keys, mode, character, released, out)) ||
+                        (virtual_key && key_filter(z.keys, mode, virtual_key, key_data, out));
   while (!z.shell.posted.empty()) {
     const int command = z.shell.posted.front();
     z.shell.posted.pop_front();

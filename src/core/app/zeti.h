@@ -141,8 +141,10 @@ bool zeti_start(Zeti& z, const StartOptions& options);
 void zeti_tick(Zeti& z);
 // A menu command (or one posted by the key mapping or a dialog).
 void zeti_command(Zeti& z, int command);
-// A key event of the main window; true when the key mapping consumed it.
-bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data);
+// A key event of the main window; true when the key mapping consumed it. `character`
+// is what the key typed on the platform's layout (cp1252, 0 for none): it decides
+// where the layout is not the German one the key tables know.
+bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character = 0);
 void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states);
 // The system's date or time was changed: the clock is taken again at the next tick.
 void zeti_time_changed(Zeti& z);

@@ -1,5 +1,6 @@
 #include "ui/key_mapping.h"
 
+#include "ui/german_layout.h"
 #include "ui/key_tables.h"
 
 namespace zeti {
@@ -50,6 +51,15 @@ bool modifier_event(KeyMapping& keys, uint16_t modifier, bool released, bool ext
     default: break;  // Scroll Lock
   }
   return false;
+}
+
+// A character action: its second byte with the first when it has one.
+void send_characters(const KeyAction& a, KeyOutput& out) {
+  uint8_t bytes[2] = {a.first(), a.second()};
+  if (bytes[1])
+    out.send_raw(bytes, 2);
+  else if (bytes[0])
+    out.send_raw(bytes, 1);
 }
 
 }  // namespace
@@ -122,11 +132,28 @@ bool key_event(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data,
     return false;
   }
   if (released) return true;
-  uint8_t bytes[2] = {a.first(), a.second()};
-  if (bytes[1])
-    out.send_raw(bytes, 2);
-  else if (bytes[0])
-    out.send_raw(bytes, 1);
+  send_characters(a, out);
+  return true;
+}
+
+bool key_character(KeyMapping& keys, int terminal_mode, uint8_t character, bool released,
+                   KeyOutput& out) {
+  if (keys.key_modifiers & (kModSuspended | kModCtrl | kModAlt | kModAltGr)) return false;
+  const KeyTable* table = key_table_for_mode(keys, terminal_mode);
+  if (!table || character < 0x20 || character == 0x7F) return false;
+  LayoutKey key;
+  const bool on_layout = german_layout_key(character, key);
+  if (!on_layout && character >= 0x80) return false;
+  if (released) return true;
+  if (!on_layout) {  // a plain ASCII character without a German key: as it is
+    out.send_raw(&character, 1);
+    return true;
+  }
+  const KeyAction& a = key_record(*table, key.code).actions[size_t(key.state)];
+  if (a.kind == kKeyCommand)
+    out.post_command(a.value);
+  else if (a.kind == kKeyChars)
+    send_characters(a, out);
   return true;
 }
 

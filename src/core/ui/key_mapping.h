@@ -74,6 +74,15 @@ int key_state_index(uint8_t modifiers, const KeyRecord& record);
 // Without tables every key passes on.
 bool key_event(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data, KeyOutput& out);
 
+// A key that typed a character (cp1252) on the platform's layout, which need not be
+// the German one the tables describe: it acts as the German key that types the
+// character would, in that key's state (Shift or AltGr as the German layout needs
+// them); a plain ASCII character no German key types is sent as it is. False, for the
+// key to be looked up by its code, while suspended, while Ctrl, Alt or AltGr is held
+// (their states carry the tables' own assignments), and for other characters.
+bool key_character(KeyMapping& keys, int terminal_mode, uint8_t character, bool released,
+                   KeyOutput& out);
+
 // The keyboard filter in front of the main window: while suspended every key passes
 // on, else key_event decides.
 bool key_filter(KeyMapping& keys, int terminal_mode, int code, uint32_t key_data, KeyOutput& out);
