@@ -1,6 +1,7 @@
 #include "qt_dialog.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -208,11 +209,23 @@ void QtDialog::build(const zeti::DialogTemplate& dlg) {
   pal.setColor(QPalette::Window, QColor(192, 192, 192));
   dialog_->setPalette(pal);
   dialog_->setAutoFillBackground(true);
+  // Each run of radio buttons in template order (an item with the group style starts
+  // a new one) is an exclusive group: one tab stop, the arrow keys move the choice.
+  QButtonGroup* group = nullptr;
   for (const zeti::DialogItem& spec : dlg.items) {
     const int id = spec.id == zeti::kNoItemId ? -1 - static_cast<int>(items_.size()) : spec.id;
     Item& item = items_[id];
     item.spec = spec;
     item.widget = make_widget(item);
+    auto* radio = qobject_cast<QRadioButton*>(item.widget);
+    if (!radio || (spec.style & zeti::kStyleGroup)) group = nullptr;
+    if (radio) {
+      if (!group) {
+        group = new QButtonGroup(dialog_);
+        radio_groups_.push_back(group);
+      }
+      group->addButton(radio);
+    }
     if (!item.widget) continue;
     item.widget->setGeometry(to_pixels(spec.x, spec.y, spec.cx, spec.cy));
     item.widget->setVisible(spec.style & zeti::kStyleVisible);
@@ -377,6 +390,30 @@ void QtDialog::allow_resizing(const QSize& minimum) {
 
 void QtDialog::start() {
   deliver({zeti::DialogEvent::Init});
+  radio_tab_stops();
+}
+
+// An exclusive group refuses to clear its checked button; the procedure may clear it.
+void QtDialog::set_radio(QRadioButton* r, bool on) {
+  QButtonGroup* g = r->group();
+  if (!on && g && r->isChecked()) {
+    g->setExclusive(false);
+    r->setChecked(false);
+    g->setExclusive(true);
+  } else {
+    r->setChecked(on);
+  }
+  if (on) radio_tab_stops();
+}
+
+// Tab reaches a group at its checked button, or its first.
+void QtDialog::radio_tab_stops() {
+  for (QButtonGroup* g : radio_groups_) {
+    const QList<QAbstractButton*> buttons = g->buttons();
+    QAbstractButton* stop = g->checkedButton() ? g->checkedButton() : buttons.value(0);
+    for (QAbstractButton* b : buttons)
+      b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 void QtDialog::deliver(const zeti::DialogEvent& event) {
@@ -468,7 +505,7 @@ void QtDialog::set_check_state(int item, int state) {
   if (auto* c = qobject_cast<QCheckBox*>(i->widget))
     c->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
   else if (auto* r = qobject_cast<QRadioButton*>(i->widget))
-    r->setChecked(state != 0);
+    set_radio(r, state != 0);
   else if (auto* o = qobject_cast<OwnerButton*>(i->widget))
     o->set_style_bits(i->spec.style);
 }

@@ -6,6 +6,10 @@
 #include <QFont>
 #include <QImage>
 #include <map>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
 
 #include "download/dialog_template.h"
 #include "download/resource_file.h"
@@ -82,6 +86,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
   QWidget* make_widget(Item& item);
   QRect to_pixels(int x, int y, int cx, int cy) const;
   void connect_events(Item& item);
+  void set_radio(QRadioButton* r, bool on);
+  void radio_tab_stops();
 
   QDialog* dialog_;
   const zeti::ResourceFile* pictures_;
@@ -94,6 +100,7 @@ class QtDialog final : public QObject, public zeti::Dialog {
   QFont font_;
   double unit_x_ = 1.5, unit_y_ = 1.625;  // pixels per dialog unit
   std::map<int, Item> items_;
+  std::vector<QButtonGroup*> radio_groups_;  // owned by the dialog
 };
 
 }  // namespace zeti_qt

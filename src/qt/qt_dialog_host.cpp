@@ -1,8 +1,8 @@
 #include "qt_dialog_host.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "qt_dialog.h"
 #include "qt_text.h"
@@ -42,55 +42,120 @@ void QtDialogHost::destroy(zeti::Dialog* dialog) {
   }
 }
 
+namespace {
+
+struct Choice {
+  const char* text;  // cp1252
+  int id;
+};
+
+std::vector<Choice> choices_of(zeti::MessageBoxButtons buttons) {
+  using zeti::MessageBoxButtons;
+  switch (buttons) {
+    case MessageBoxButtons::Ok: return {{"Ok!", zeti::kIdOk}};
+    case MessageBoxButtons::OkCancel: return {{"Ok!", zeti::kIdOk}, {"Abbruch", zeti::kIdCancel}};
+    case MessageBoxButtons::AbortRetryIgnore:
+      return {{"Abbrechen", zeti::kIdAbort},
+              {"Wiederholen", zeti::kIdRetry},
+              {"Ignorieren", zeti::kIdIgnore}};
+    case MessageBoxButtons::YesNoCancel:
+      return {{"Ja", zeti::kIdYes}, {"Nein", zeti::kIdNo}, {"Abbruch", zeti::kIdCancel}};
+    case MessageBoxButtons::YesNo: return {{"Ja", zeti::kIdYes}, {"Nein", zeti::kIdNo}};
+    case MessageBoxButtons::RetryCancel:
+      return {{"Wiederholen", zeti::kIdRetry}, {"Abbruch", zeti::kIdCancel}};
+  }
+  return {{"Ok!", zeti::kIdOk}};
+}
+
+// The text in lines of at most `width` characters, broken at blanks where it can be.
+std::vector<std::string> wrap(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view rest = text.substr(start, end - start);
+    while (rest.size() > width) {
+      size_t cut = rest.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+      lines.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(std::min(rest.size(), cut + (rest[cut] == ' ' ? 1 : 0)));
+    }
+    lines.emplace_back(rest);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A message box as a template of the toolkit (dialog units: about four to a
+// character, eight to a line): the text above a row of buttons, the default button
+// marked as such.
+zeti::DialogTemplate message_template(std::string_view text, std::string_view caption,
+                                      const std::vector<Choice>& choices, int default_button) {
+  zeti::DialogTemplate dlg;
+  dlg.style = zeti::kStylePopup | zeti::kStyleCaption | zeti::kStyleSysMenu | zeti::kDialogSetFont;
+  dlg.caption = std::string(caption);
+  dlg.font_size = 8;
+  const std::vector<std::string> lines = wrap(text, 60);
+  size_t longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  constexpr int kButtonWidth = 50, kButtonGap = 6, kMargin = 10;
+  const int buttons_width = int(choices.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+  const int text_height = int(lines.size()) * 9;
+  dlg.cx = int16_t(std::max(int(longest) * 4, buttons_width) + 2 * kMargin);
+  dlg.cy = int16_t(kMargin + text_height + 8 + 14 + kMargin);
+  zeti::DialogItem label;
+  label.class_code = zeti::kClassStatic;
+  label.id = zeti::kNoItemId;
+  label.style = zeti::kStyleChild | zeti::kStyleVisible;
+  label.x = kMargin;
+  label.y = kMargin;
+  label.cx = int16_t(dlg.cx - 2 * kMargin);
+  label.cy = int16_t(text_height);
+  for (size_t i = 0; i < lines.size(); ++i) label.text += (i ? "\n" : "") + lines[i];
+  dlg.items.push_back(label);
+  int x = (dlg.cx - buttons_width) / 2;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    zeti::DialogItem b;
+    b.class_code = zeti::kClassButton;
+    b.id = uint16_t(choices[i].id);
+    b.style = zeti::kStyleChild | zeti::kStyleVisible | zeti::kStyleTabStop |
+              (int(i) == default_button ? 1u : 0u);  // the default push button
+    b.x = int16_t(x);
+    b.y = int16_t(kMargin + text_height + 8);
+    b.cx = kButtonWidth;
+    b.cy = 14;
+    b.text = choices[i].text;
+    dlg.items.push_back(b);
+    x += kButtonWidth + kButtonGap;
+  }
+  return dlg;
+}
+
+}  // namespace
+
+// Message boxes are dialogs of the toolkit like every other, with its look and its
+// "Ok!"; closing one gives the cancel-like answer, else the only one.
 int QtDialogHost::message_box(std::string_view text, std::string_view caption,
                               zeti::MessageBoxStyle style) {
-  QMessageBox box(owner_);
-  box.setText(from_cp1252(text));
-  box.setWindowTitle(from_cp1252(caption));
-  switch (style.icon) {
-    case zeti::MessageBoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case zeti::MessageBoxIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case zeti::MessageBoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case zeti::MessageBoxIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case zeti::MessageBoxIcon::None: break;
-  }
-  struct Choice {
-    const char* text;
-    int id;
-  };
-  std::vector<Choice> choices;
-  switch (style.buttons) {
-    case zeti::MessageBoxButtons::Ok: choices = {{"OK", zeti::kIdOk}}; break;
-    case zeti::MessageBoxButtons::OkCancel:
-      choices = {{"OK", zeti::kIdOk}, {"Abbrechen", zeti::kIdCancel}};
-      break;
-    case zeti::MessageBoxButtons::AbortRetryIgnore:
-      choices = {{"Abbrechen", zeti::kIdAbort},
-                 {"Wiederholen", zeti::kIdRetry},
-                 {"Ignorieren", zeti::kIdIgnore}};
-      break;
-    case zeti::MessageBoxButtons::YesNoCancel:
-      choices = {{"Ja", zeti::kIdYes}, {"Nein", zeti::kIdNo}, {"Abbrechen", zeti::kIdCancel}};
-      break;
-    case zeti::MessageBoxButtons::YesNo:
-      choices = {{"Ja", zeti::kIdYes}, {"Nein", zeti::kIdNo}};
-      break;
-    case zeti::MessageBoxButtons::RetryCancel:
-      choices = {{"Wiederholen", zeti::kIdRetry}, {"Abbrechen", zeti::kIdCancel}};
-      break;
-  }
-  std::vector<QPushButton*> buttons;
+  const std::vector<Choice> choices = choices_of(style.buttons);
+  int answer = choices.back().id;
   for (const Choice& c : choices)
-    buttons.push_back(box.addButton(QString::fromUtf8(c.text), QMessageBox::AcceptRole));
-  if (style.default_button >= 0 && size_t(style.default_button) < buttons.size())
-    box.setDefaultButton(buttons[size_t(style.default_button)]);
-  box.exec();
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (box.clickedButton() == buttons[i]) return choices[i].id;
-  // Closed without a button: the cancel-like answer, else the only one.
-  for (const Choice& c : choices)
-    if (c.id == zeti::kIdCancel || c.id == zeti::kIdNo) return c.id;
-  return choices.back().id;
+    if (c.id == zeti::kIdCancel || c.id == zeti::kIdNo) answer = c.id;
+  const int focus = style.default_button >= 0 && size_t(style.default_button) < choices.size()
+                        ? choices[size_t(style.default_button)].id
+                        : choices.front().id;
+  run_modal(message_template(text, caption, choices, style.default_button), 0,
+            [&](zeti::Dialog& d, const zeti::DialogEvent& e) {
+              if (e.kind == zeti::DialogEvent::Init) d.focus(focus);
+              if (e.kind == zeti::DialogEvent::Command && e.notification == zeti::kNotifyClicked) {
+                answer = e.item;
+                d.end(e.item);
+              }
+              if (e.kind == zeti::DialogEvent::Close) d.end(answer);
+              return true;
+            });
+  return answer;
 }
 
 void QtDialogHost::post_command(int command) {

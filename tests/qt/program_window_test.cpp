@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "decoder/page_ops.h"
 #include "main_window.h"
 #include "qt_dialog.h"
+#include "qt_dialog_host.h"
 #include "session/macro_tick.h"
 #include "support/build_start_options.h"
 #include "support/loopback_centre.h"
@@ -140,6 +145,78 @@ TEST(ProgramWindow, ToolbarButtonsTakeTheirMenuItemsState) {
   click(20060);
   EXPECT_EQ(columns(), 40) << "the button switches back";
   EXPECT_EQ(zeti::get_check(bar, 20060), 0);
+}
+
+// Closes whatever modal window a failed check left open, so the test goes on.
+auto closing_the_modal_window() {
+  return qScopeGuard([] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+}
+
+// The dialog open now (modal ones run inside the command that opened them).
+zeti_qt::QtDialog* open_dialog(zeti_qt::MainWindow& w) {
+  auto* host = static_cast<zeti_qt::QtDialogHost*>(w.core().dialogs);
+  const auto open = host->open_dialogs();
+  return open.empty() ? nullptr : open.back();
+}
+
+// In the layout dialog each group of radio buttons is one tab stop, entered at its
+// choice, and the arrow keys move the choice within the group.
+TEST(ProgramWindow, RadioGroupsAreOneTabStopAndArrowsMoveTheChoice) {
+  Program p;
+  bool ran = false;
+  QTimer::singleShot(50, [&] {
+    ran = true;
+    const auto guard = closing_the_modal_window();
+    zeti_qt::QtDialog* d = open_dialog(p.window);
+    ASSERT_TRUE(d && d->template_number() == 117);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d->widget()));
+    // The toolbar sits at the top: "oben" (11714) of the group "Werkzeuge".
+    ASSERT_EQ(d->check_state(11714), 1);
+    d->focus(11718);  // its Details button
+    QTest::keyClick(d->widget()->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d->focused_item(), 11714) << "the group is entered at its choice";
+    QTest::keyClick(d->widget()->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d->focused_item(), 11718) << "Tab leaves the group at once";
+    QTest::keyClick(d->widget()->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(d->widget()->focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(d->focused_item(), 11715);
+    EXPECT_EQ(d->check_state(11715), 1) << "the choice moved with the focus";
+    EXPECT_EQ(d->check_state(11714), 0);
+    EXPECT_EQ(d->check_state(11707), 0) << "the other groups keep theirs";
+    EXPECT_EQ(d->check_state(11709), 1) << "the status line stays at the bottom";
+  });
+  zeti::zeti_command(p.window.core(), 20024);
+  EXPECT_TRUE(ran);
+}
+
+// Message boxes, validation messages among them, are the toolkit's dialogs with its
+// "Ok!" and answer with the button pressed.
+TEST(ProgramWindow, MessageBoxesHaveTheToolkitsLook) {
+  Program p;
+  zeti::DialogHost& host = *p.window.core().dialogs;
+  for (auto [buttons, press, texts] :
+       {std::tuple{zeti::MessageBoxButtons::Ok, zeti::kIdOk, QStringList{"Ok!"}},
+        std::tuple{zeti::MessageBoxButtons::YesNo, zeti::kIdNo, QStringList{"Ja", "Nein"}}}) {
+    bool ran = false;
+    QTimer::singleShot(50, [&, press = press, texts = texts] {
+      ran = true;
+      const auto guard = closing_the_modal_window();
+      zeti_qt::QtDialog* d = open_dialog(p.window);
+      ASSERT_NE(d, nullptr) << "not a dialog of the toolkit";
+      EXPECT_EQ(d->caption(), "Best\xE4tigen");
+      QStringList shown;
+      for (QPushButton* b : d->widget()->findChildren<QPushButton*>()) shown << b->text();
+      EXPECT_EQ(shown, texts);
+      EXPECT_EQ(d->widget()->palette().color(QPalette::Window), QColor(192, 192, 192));
+      d->send_command(press, zeti::kNotifyClicked);
+    });
+    EXPECT_EQ(host.message_box("Softwarekennung hat keine 12 Stellen!", "Best\xE4tigen",
+                               {buttons, zeti::MessageBoxIcon::Warning, 0}),
+              press);
+    EXPECT_TRUE(ran);
+  }
 }
 
 // A US keyboard against a centre: printable keys send the character the layout
