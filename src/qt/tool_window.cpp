@@ -1,10 +1,15 @@
 #include "tool_window.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include "download/dialog_template.h"
 #include "qt_dialog.h"
+#include "qt_text.h"
 #include "ui/dial_board_layout.h"
 #include "ui/dialog_helpers.h"
 #include "ui/status_line_layout.h"
@@ -18,6 +23,29 @@ bool load_template(const zeti::ResourceFile& res, int number, zeti::DialogTempla
   zeti::ResourceEntry entry;
   return zeti::find_resource(res, zeti::kResDialog, uint16_t(number), entry) &&
          zeti::dialog_template_parse(zeti::res_data(res, entry), dlg);
+}
+
+// Where a floating window opens: its stored rectangle grown to show all it shows (the
+// message at the width of the template's own text), the frame with its title bar
+// fully on the screen. The frame's size is known only once the window is shown, so
+// the title bar and borders are taken as the style's.
+QRect floating_geometry(zeti::ToolWindowSettings& s, zeti::ToolWindowKind kind, QtDialog& dialog) {
+  const QFontMetrics fm(dialog.widget()->font());
+  const int message = fm.horizontalAdvance(from_cp1252(dialog.item_text(12201))) + 8;
+  const zeti::ToolRect r = zeti::tool_floating_fit(
+      s, kind, zeti::tool_floating_rect(zeti::tool_placement(s, kind), kind), message);
+  QStyle* style = QApplication::style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const QMargins frame(border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border,
+                       border);
+  QScreen* screen = QGuiApplication::screenAt(QPoint(r.x + r.cx / 2, r.y + r.cy / 2));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  const zeti::ToolRect on_screen = zeti::tool_rect_on_screen(
+      {r.x - frame.left(), r.y - frame.top(), r.cx + frame.left() + frame.right(),
+       r.cy + frame.top() + frame.bottom()},
+      {area.x(), area.y(), area.width(), area.height()});
+  return QRect(on_screen.x + frame.left(), on_screen.y + frame.top(), r.cx, r.cy);
 }
 
 }  // namespace
@@ -40,8 +68,7 @@ ToolWindow::ToolWindow(zeti::Zeti& z, zeti::ToolWindowKind kind, QWidget* dock_p
                       Qt::WindowCloseButtonHint);
     const zeti::ToolRect min = zeti::tool_min_floating_size(kind);
     dialog_->allow_resizing(QSize(min.cx, min.cy));
-    const zeti::ToolRect r = zeti::tool_floating_rect(p, kind);
-    w->setGeometry(r.x, r.y, r.cx, r.cy);
+    w->setGeometry(floating_geometry(z.tools.settings, kind, *dialog_));
   } else {
     w->setWindowFlags(Qt::Widget);
     w->setParent(dock_parent);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -152,6 +154,35 @@ auto closing_the_modal_window() {
   return qScopeGuard([] {
     if (QWidget* m = QApplication::activeModalWidget()) m->close();
   });
+}
+
+// Floating tool windows open on the screen with room for their title bar, large
+// enough for all their buttons and for the status line's whole message.
+TEST(ProgramWindow, FloatingToolWindowsShowAllTheyHold) {
+  Program p(
+      "[TOOLBAR]\r\nPOSITION=ANY\r\nVISIBLE=TRUE\r\n\r\n[STATUSLINE]\r\nPOSITION=ANY\r\nVISIBLE="
+      "TRUE\r\n\r\n");
+  const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  for (ToolWindowKind kind : {ToolWindowKind::Toolbar, ToolWindowKind::StatusLine}) {
+    ASSERT_TRUE(p.window.tool(kind)->floating());
+    QWidget* w = p.tool(kind).widget();
+    ASSERT_TRUE(w->isVisible());
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_GE(w->geometry().top(), area.top() + title) << "no room for the title bar";
+    EXPECT_TRUE(area.contains(w->geometry())) << "off the screen";
+  }
+  zeti_qt::QtDialog& bar = p.tool(ToolWindowKind::Toolbar);
+  int shown = 0;
+  for (const zeti::ToolbarButton& b : p.window.core().tools.settings.toolbar.buttons) {
+    QWidget* button = bar.item_widget(b.command);
+    shown += button->isVisible();
+    EXPECT_TRUE(bar.widget()->rect().contains(button->geometry())) << b.command << " cut off";
+  }
+  EXPECT_EQ(shown, 15);
+  zeti_qt::QtDialog& line = p.tool(ToolWindowKind::StatusLine);
+  QWidget* message = line.item_widget(12201);
+  for (const char* text : {"Modem Init", "Zeti V1.99 goes Windows"})
+    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(text) + 4) << text;
 }
 
 // The dialog open now (modal ones run inside the command that opened them).

@@ -118,6 +118,55 @@ TEST(ToolbarLayout, TipsNameTheCommandAClickSends) {
   EXPECT_EQ(zeti::toolbar_button_tip(20059, false), "1:1 Darstellung");
 }
 
+// A floating window opens large enough for everything it shows: with the defaults the
+// toolbar's column holds all 15 buttons, the status line gives the message its width,
+// the dial board shows every key; each item lies inside the window.
+TEST(FloatingToolWindows, OpenLargeEnoughForAllTheyShow) {
+  const zeti::ToolWindowSettings s = zeti::tool_window_defaults();
+  auto inside = [](const std::map<int, ToolRect>& items, const ToolRect& w) {
+    for (const auto& [item, r] : items)
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.cx <= w.cx && r.y + r.cy <= w.cy)
+          << item << " outside " << w.cx << "x" << w.cy;
+  };
+  const ToolRect bar = zeti::tool_floating_fit(
+      s, ToolWindowKind::Toolbar,
+      zeti::tool_floating_rect(s.toolbar.place, ToolWindowKind::Toolbar), 0);
+  EXPECT_EQ(bar, (ToolRect{80, 0, 72, 448}));
+  const auto buttons = visible(zeti::toolbar_layout(s.toolbar, bar.cx, bar.cy));
+  EXPECT_EQ(buttons.size(), 15u);
+  inside(buttons, bar);
+  const ToolRect line = zeti::tool_floating_fit(
+      s, ToolWindowKind::StatusLine,
+      zeti::tool_floating_rect(s.status.place, ToolWindowKind::StatusLine), 150);
+  EXPECT_EQ(line.x, 0);
+  EXPECT_EQ(line.y, 360);
+  const auto fields = visible(zeti::status_line_layout(s.status, line.cx, line.cy));
+  EXPECT_EQ(fields.size(), 9u);
+  EXPECT_GE(fields.at(12201).cx, 150);
+  inside(fields, line);
+  for (const ToolRect& dial :
+       {zeti::tool_floating_fit(s, ToolWindowKind::DialBoard, {0, 0, 72, 192}, 0),
+        zeti::tool_floating_fit(s, ToolWindowKind::DialBoard, {0, 0, 200, 40}, 0)}) {
+    const auto keys = visible(zeti::dial_board_layout(s.dial, dial.cx, dial.cy));
+    EXPECT_EQ(keys.size(), 20u) << dial.cx << "x" << dial.cy;
+    inside(keys, dial);
+    for (const auto& [item, r] : keys) EXPECT_GE(r.cy, 15) << item;
+  }
+  // A window that fits already keeps its size.
+  EXPECT_EQ(zeti::tool_floating_fit(s, ToolWindowKind::Toolbar, {5, 5, 40, 500}, 0),
+            (ToolRect{5, 5, 40, 500}));
+}
+
+TEST(FloatingToolWindows, TheFrameStaysOnTheScreen) {
+  const ToolRect screen{0, 0, 1920, 1080};
+  EXPECT_EQ(zeti::tool_rect_on_screen({80, -20, 72, 470}, screen), (ToolRect{80, 0, 72, 470}));
+  EXPECT_EQ(zeti::tool_rect_on_screen({1900, 1000, 100, 200}, screen),
+            (ToolRect{1820, 880, 100, 200}));
+  EXPECT_EQ(zeti::tool_rect_on_screen({-50, 10, 3000, 100}, screen), (ToolRect{0, 10, 3000, 100}))
+      << "too wide: the left edge and the title stay on the screen";
+  EXPECT_EQ(zeti::tool_rect_on_screen({10, 10, 50, 50}, screen), (ToolRect{10, 10, 50, 50}));
+}
+
 TEST(StatusLineLayout, DefaultLineFromTheRight) {
   auto f = visible(zeti::status_line_layout(zeti::status_line_defaults(), 600, 24));
   const std::map<int, ToolRect> expected = {

@@ -1,5 +1,7 @@
 #include "ui/tool_layout.h"
 
+#include <algorithm>
+
 namespace zeti {
 
 namespace {
@@ -64,6 +66,86 @@ ToolRect tool_floating_rect(const ToolPlacement& p, ToolWindowKind kind) {
   if (r.cx < min.cx || r.cy < min.cy) r = {p.rect[0], p.rect[1], p.rect[2], p.rect[3]};
   if (r.cx < min.cx) r.cx = min.cx;
   if (r.cy < min.cy) r.cy = min.cy;
+  return r;
+}
+
+namespace {
+
+// The length of the toolbar's row or column and its thickness.
+ToolRect toolbar_fit(const ToolbarSettings& s, ToolRect r) {
+  int length = 4;  // the start, as the layout has it, and the same at the end
+  for (const ToolbarButton& b : s.buttons)
+    if (b.flags & kToolButtonShown) length += 24 + ((b.flags & kToolButtonGap) ? 8 : 0);
+  length += 4;
+  const bool row = r.cy < r.cx;
+  int& along = row ? r.cx : r.cy;
+  int& across = row ? r.cy : r.cx;
+  along = std::max(along, length);
+  across = std::max(across, 32);
+  if (row && r.cy >= r.cx) r.cx = r.cy + 1;  // stays a row
+  return r;
+}
+
+ToolRect status_line_fit(const StatusLineSettings& s, ToolRect r, int message_width) {
+  const bool line = r.cy < r.cx;
+  int width = line ? 2 : 4, height = 2;
+  bool lamps = false;  // a row of lamps is open (column)
+  for (const StatusFieldSlot& f : s.fields) {
+    if (!f.shown) continue;
+    const int w = f.item == kStatusMessageItem ? message_width + 2 : f.width;
+    if (line) {
+      width += w + 2;
+    } else if (f.width == kLampWidth) {
+      lamps = true;
+    } else {
+      height += (lamps ? 17 : 0) + 19;
+      lamps = false;
+      width = std::max(width, w + 4);
+    }
+  }
+  if (line) {
+    r.cx = std::max(r.cx, width);
+    r.cy = std::max(r.cy, 24);
+  } else {
+    r.cx = std::max(r.cx, width);
+    r.cy = std::max(r.cy, height + (lamps ? 17 : 0));
+  }
+  return r;
+}
+
+ToolRect dial_board_fit(const DialBoardSettings& s, ToolRect r) {
+  int sequences = 0;
+  for (size_t k = kDialNumberKeys; k < kDialKeys; ++k) sequences += s.keys[k].shown ? 1 : 0;
+  const int cells = (s.numblock ? 4 : 0) + sequences;
+  if (cells == 0) return r;
+  if (r.cx < r.cy) {  // upright: rows of at least 16 pixels, columns of 16
+    r.cy = std::max(r.cy, 4 + 16 * cells);
+    r.cx = std::max(r.cx, 4 + 3 * 16);
+    return r;
+  }
+  const int rows = s.numblock ? 4 : r.cy < 37 ? 1 : std::min(4, (r.cy - 4) / 32 + 1);
+  const int columns = (cells + rows - 1) / rows;
+  r.cy = std::max(r.cy, 4 + 16 * rows);
+  r.cx = std::max(r.cx, 4 + 52 * columns);
+  return r;
+}
+
+}  // namespace
+
+ToolRect tool_floating_fit(const ToolWindowSettings& s, ToolWindowKind kind, const ToolRect& r,
+                           int message_width) {
+  switch (kind) {
+    case ToolWindowKind::Toolbar: return toolbar_fit(s.toolbar, r);
+    case ToolWindowKind::StatusLine: return status_line_fit(s.status, r, message_width);
+    case ToolWindowKind::DialBoard: break;
+  }
+  return dial_board_fit(s.dial, r);
+}
+
+ToolRect tool_rect_on_screen(const ToolRect& frame, const ToolRect& screen) {
+  ToolRect r = frame;
+  r.x = std::max(std::min(r.x, screen.x + screen.cx - r.cx), screen.x);
+  r.y = std::max(std::min(r.y, screen.y + screen.cy - r.cy), screen.y);
   return r;
 }
 

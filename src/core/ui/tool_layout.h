@@ -58,6 +58,16 @@ inline const DockedTool& docked(const DockLayout& d, ToolWindowKind kind) {
 ToolRect tool_floating_rect(const ToolPlacement& p, ToolWindowKind kind);
 // The smallest client size of a floating tool window.
 ToolRect tool_min_floating_size(ToolWindowKind kind);
+// The client rectangle grown where it is too small to show all of the window's shown
+// buttons or fields, in the orientation the layout gives it (a column when at least as
+// high as wide, for the dial board when higher than wide): the toolbar's buttons at
+// their size, each status field at its width with `message_width` pixels for the
+// message, the dial board's keys at their smallest size.
+ToolRect tool_floating_fit(const ToolWindowSettings& s, ToolWindowKind kind, const ToolRect& r,
+                           int message_width);
+// A window's frame moved fully onto the screen's work area; where it is larger, its
+// top left (the title bar) stays on the screen.
+ToolRect tool_rect_on_screen(const ToolRect& frame, const ToolRect& screen);
 // Takes the floating window's screen rectangle into the placement.
 void tool_take_floating_rect(ToolPlacement& p, const ToolRect& screen);
 
