@@ -100,9 +100,11 @@ TEST_F(TcpSession, DialsShowsPagesNavigatesAndHangsUp) {
 // The toolbar's connect and terminal buttons rest while the shell dials and hangs up.
 TEST_F(TcpSession, TheConnectAndTerminalButtonsRestWhileDiallingAndHangingUp) {
   ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  // The terminal change is not built: its button stays greyed, as its menu item.
+  const bool terminal = window.enabled[20044];
   auto buttons = [&](bool on) {
     EXPECT_EQ(window.toolbar_enabled[20013], on);
-    EXPECT_EQ(window.toolbar_enabled[20044], on);
+    EXPECT_EQ(window.toolbar_enabled[20044], on && terminal);
   };
   zeti::zeti_command(z, 20013);
   buttons(false);

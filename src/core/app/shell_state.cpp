@@ -26,6 +26,11 @@ bool working(int command) {
   return false;
 }
 
+// The terminal button stays greyed while its command is missing, as its menu item.
+void terminal_button_enable(Zeti& z, bool on) {
+  z.window->toolbar_enable(20044, on && working(20044));
+}
+
 void online_transition(Zeti& z) {
   Shell& s = z.shell;
   s.online = true;
@@ -36,7 +41,7 @@ void online_transition(Zeti& z) {
     z.window->menu_enable(20013, false);
     z.window->menu_enable(20016, true);
     z.window->menu_enable(20033, true);
-    z.window->toolbar_enable(20044, true);
+    terminal_button_enable(z, true);
   }
   s.dialling = s.hanging_up = false;
 }
@@ -67,7 +72,12 @@ void login_watch(Zeti& z) {
 
 }  // namespace
 
-void shell_connect_buttons_enable(Zeti& z, bool on);
+// The connect and terminal buttons: disabled while dialling and hanging up.
+void shell_connect_buttons_enable(Zeti& z, bool on) {
+  if (!z.window) return;
+  z.window->toolbar_enable(20013, on);
+  terminal_button_enable(z, on);
+}
 
 void offline_transition(Zeti& z) {
   Shell& s = z.shell;
@@ -234,6 +244,7 @@ void shell_set_initial_menu(Zeti& z) {
   shell_check_driver_items(z);
   z.window->menu_enable(20016, false);
   z.window->menu_enable(20033, false);
+  terminal_button_enable(z, true);
   z.window->menu_check(20046, z.decoder->options.optimize != 0);
   z.window->menu_check(20004, z.decoder->options.attributes == 0);
   z.window->menu_check(20010, z.decoder->options.concealed != 0);

@@ -85,13 +85,6 @@ void shell_send_dial_text(Zeti& z) {
   if (dial_board_take(z.tools, text)) z.session.answers.dial_board = text;
 }
 
-// The connect and terminal buttons: disabled while dialling and hanging up.
-void shell_connect_buttons_enable(Zeti& z, bool on) {
-  if (!z.window) return;
-  z.window->toolbar_enable(20013, on);
-  z.window->toolbar_enable(20044, on);
-}
-
 void zeti_toolbar_click(Zeti& z, int command, bool checked) {
   zeti_command(z, toolbar_click_command(command, checked));
 }
