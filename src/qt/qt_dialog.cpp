@@ -346,13 +346,11 @@ void QtDialog::connect_events(Item& item) {
     connect(r, &QRadioButton::clicked, this, [this, it, type, command] {
       if (type == kBsAutoRadio) {
         // Clear the other radio buttons of the group, then check this one.
-        auto self = items_.find(it->spec.id);
-        auto first = self;
-        while (first != items_.begin() && !(first->second.spec.style & zeti::kStyleGroup)) --first;
-        for (auto i = first; i != items_.end(); ++i) {
-          if (i != first && (i->second.spec.style & zeti::kStyleGroup)) break;
-          if (qobject_cast<QRadioButton*>(i->second.widget)) set_check_state(i->first, 0);
-        }
+        if (QButtonGroup* g = static_cast<QRadioButton*>(it->widget)->group())
+          for (auto& [id, other] : items_)
+            if (other.widget != it->widget &&
+                g->buttons().contains(qobject_cast<QAbstractButton*>(other.widget)))
+              set_check_state(id, 0);
         set_check_state(it->spec.id, 1);
       } else {
         set_check_state(it->spec.id, it->check);
@@ -393,16 +391,14 @@ void QtDialog::start() {
   radio_tab_stops();
 }
 
-// An exclusive group refuses to clear its checked button; the procedure may clear it.
+// The group is exclusive for the user's clicks and arrow keys only: the procedure
+// checks and clears each button by itself (an exclusive group would refuse to clear
+// its checked button, and clear the others behind the procedure's back).
 void QtDialog::set_radio(QRadioButton* r, bool on) {
   QButtonGroup* g = r->group();
-  if (!on && g && r->isChecked()) {
-    g->setExclusive(false);
-    r->setChecked(false);
-    g->setExclusive(true);
-  } else {
-    r->setChecked(on);
-  }
+  if (g) g->setExclusive(false);
+  r->setChecked(on);
+  if (g) g->setExclusive(true);
   if (on) radio_tab_stops();
 }
 
