@@ -45,7 +45,9 @@ QRect floating_geometry(zeti::ToolWindowSettings& s, zeti::ToolWindowKind kind, 
       {r.x - frame.left(), r.y - frame.top(), r.cx + frame.left() + frame.right(),
        r.cy + frame.top() + frame.bottom()},
       {area.x(), area.y(), area.width(), area.height()});
-  return QRect(on_screen.x + frame.left(), on_screen.y + frame.top(), r.cx, r.cy);
+  return QRect(on_screen.x + frame.left(), on_screen.y + frame.top(),
+               on_screen.cx - frame.left() - frame.right(),
+               on_screen.cy - frame.top() - frame.bottom());
 }
 
 }  // namespace

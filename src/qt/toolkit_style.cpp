@@ -7,14 +7,16 @@
 
 namespace zeti_qt {
 
+// Filled rather than drawn as lines, so each edge covers exactly its row or column of
+// the rectangle at any scale of the screen.
 void draw_frame_3d(QPainter& p, const QRect& r, bool sunken) {
   const QColor light(255, 255, 255), dark(128, 128, 128);
-  p.setPen(sunken ? dark : light);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(sunken ? light : dark);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
+  const QColor& upper = sunken ? dark : light;
+  const QColor& lower = sunken ? light : dark;
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), upper);
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), upper);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), lower);
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), lower);
 }
 
 QRect grid_rect(const QImage& grid, int column, int row) {

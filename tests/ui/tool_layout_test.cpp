@@ -162,8 +162,8 @@ TEST(FloatingToolWindows, TheFrameStaysOnTheScreen) {
   EXPECT_EQ(zeti::tool_rect_on_screen({80, -20, 72, 470}, screen), (ToolRect{80, 0, 72, 470}));
   EXPECT_EQ(zeti::tool_rect_on_screen({1900, 1000, 100, 200}, screen),
             (ToolRect{1820, 880, 100, 200}));
-  EXPECT_EQ(zeti::tool_rect_on_screen({-50, 10, 3000, 100}, screen), (ToolRect{0, 10, 3000, 100}))
-      << "too wide: the left edge and the title stay on the screen";
+  EXPECT_EQ(zeti::tool_rect_on_screen({-50, 10, 3000, 100}, screen), (ToolRect{0, 10, 1920, 100}))
+      << "too wide: as wide as the screen";
   EXPECT_EQ(zeti::tool_rect_on_screen({10, 10, 50, 50}, screen), (ToolRect{10, 10, 50, 50}));
 }
 

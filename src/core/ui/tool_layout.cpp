@@ -144,6 +144,8 @@ ToolRect tool_floating_fit(const ToolWindowSettings& s, ToolWindowKind kind, con
 
 ToolRect tool_rect_on_screen(const ToolRect& frame, const ToolRect& screen) {
   ToolRect r = frame;
+  r.cx = std::min(r.cx, screen.cx);
+  r.cy = std::min(r.cy, screen.cy);
   r.x = std::max(std::min(r.x, screen.x + screen.cx - r.cx), screen.x);
   r.y = std::max(std::min(r.y, screen.y + screen.cy - r.cy), screen.y);
   return r;

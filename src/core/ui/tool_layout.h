@@ -65,8 +65,8 @@ ToolRect tool_min_floating_size(ToolWindowKind kind);
 // message, the dial board's keys at their smallest size.
 ToolRect tool_floating_fit(const ToolWindowSettings& s, ToolWindowKind kind, const ToolRect& r,
                            int message_width);
-// A window's frame moved fully onto the screen's work area; where it is larger, its
-// top left (the title bar) stays on the screen.
+// A window's frame moved fully onto the screen's work area, and made smaller where it
+// is larger than that.
 ToolRect tool_rect_on_screen(const ToolRect& frame, const ToolRect& screen);
 // Takes the floating window's screen rectangle into the placement.
 void tool_take_floating_rect(ToolPlacement& p, const ToolRect& screen);
