@@ -280,7 +280,10 @@ bool MainWindow::map_key(QObject* watched, const QKeyEvent& key) {
   }
   QWidget* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != this || menu_open) return false;
-  const TranslatedKey t = translate_key(key, !press);
+  TranslatedKey t = translate_key(key, !press);
+  // After a dead key the next key's text is the composition, not its own character.
+  if (after_dead_key_) t.character = 0;
+  if (press && !is_modifier_key(key.key())) after_dead_key_ = is_dead_key(key.key());
   return (t.virtual_key || t.character) &&
          zeti::zeti_key(*zeti_, t.virtual_key, t.key_data, t.character);
 }

@@ -104,6 +104,7 @@ class MainWindow final : public QMainWindow,
   bool geometry_known_ = false;                // the stored rectangle was applied
   bool caps_lock_ = false, num_lock_ = false;  // as last seen: Qt cannot ask
   bool menu_suspended_ = false;                // the key mapping waits for a menu
+  bool after_dead_key_ = false;                // the last key pressed was a dead key
   // The key event last mapped, known again while it propagates to the parents.
   struct SeenKey {
     const QEvent* event = nullptr;

@@ -122,6 +122,15 @@ TranslatedKey translate_key_code(const QKeyEvent& event, bool released) {
 
 }  // namespace
 
+bool is_dead_key(int key) {
+  return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+}
+
+bool is_modifier_key(int key) {
+  return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr ||
+         key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
 TranslatedKey translate_key(const QKeyEvent& event, bool released) {
   TranslatedKey t = translate_key_code(event, released);
   if (!(event.modifiers() & Qt::KeypadModifier)) t.character = typed_character(event);

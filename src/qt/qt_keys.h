@@ -19,4 +19,9 @@ struct TranslatedKey {
 
 TranslatedKey translate_key(const QKeyEvent& event, bool released);
 
+// A dead key (its press sends its own character, as the German key does; the text the
+// next key composes with it is not that key's character) and a modifier key.
+bool is_dead_key(int key);
+bool is_modifier_key(int key);
+
 }  // namespace zeti_qt

@@ -299,6 +299,9 @@ TEST(ProgramWindow, PrintableKeysOfAUsLayoutSendTheirCharacters) {
   EXPECT_EQ(sent_by(Qt::Key_PageUp, Qt::NoModifier, 112, {}), "\x13") << "INI";
   EXPECT_EQ(sent_by(Qt::Key_Semicolon, Qt::NoModifier, 47, ";"), ";");
   EXPECT_EQ(sent_by(Qt::Key_ParenLeft, Qt::ShiftModifier, 18, "("), "(");
+  // A dead key sends its character; the key after it is itself, not the composition.
+  EXPECT_EQ(sent_by(Qt::Key_Dead_Circumflex, Qt::NoModifier, 49, {}), "^");
+  EXPECT_EQ(sent_by(Qt::Key_Space, Qt::NoModifier, 65, "^"), " ");
   // '#' and '*' as the German keys that carry them.
   EXPECT_EQ(sent_by(Qt::Key_NumberSign, Qt::ShiftModifier, 12, "#"),
             sent_by(Qt::Key_NumberSign, Qt::NoModifier, 51, "#"));
