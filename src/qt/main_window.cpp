@@ -234,9 +234,9 @@ void MainWindow::changeEvent(QEvent* event) {
 
 // The keyboard filter: keys for the main window go through the key mapping first.
 // A press reaches it first as its shortcut override, before the menu bar's mnemonics
-// can take it (Alt+X ends the program rather than opening "Extras"): a key the
-// mapping consumes is accepted there, and the press that follows gets the same answer
-// without being mapped again. An event that propagates to the parents of its widget
+// can take it: a key the mapping consumes (Alt+X, which ends the program) is accepted
+// there, one it passes on (Alt+A) opens its menu, and the press that follows gets the
+// same answer without being mapped again. An event that propagates to the parents of its widget
 // passes the filter once for each of them; it is mapped only the first time.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();

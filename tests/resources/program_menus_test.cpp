@@ -9,6 +9,7 @@
 #include "download/menu_template.h"
 #include "download/resource_file.h"
 #include "support/test_dialog_host.h"
+#include "ui/key_mapping.h"
 
 namespace {
 
@@ -46,6 +47,29 @@ TEST(ProgramMenus, NoTwoItemsOfAMenuShareAMnemonic) {
     ++menus;
   }
   EXPECT_GE(menus, 2);  // the main window's and the picture viewer's
+}
+
+// Alt with the mnemonic of a menu of the bar opens that menu, unless the key mapping
+// gives the combination a command of its own (Alt+X ends the program): no menu of
+// the bar may have such a mnemonic, or the keyboard could not reach it.
+TEST(ProgramMenus, TheBarsMnemonicsAreNotTakenByAltCommands) {
+  zeti::ResourceFile file;
+  ASSERT_TRUE(zeti_test::load_program_resources(file));
+  zeti::ResourceEntry e;
+  zeti::MenuTemplate menu;
+  ASSERT_TRUE(zeti::find_resource(file, zeti::kResMenu, 201, e));
+  ASSERT_TRUE(zeti::menu_template_parse(zeti::res_data(file, e), menu));
+  zeti::KeyMapping keys;
+  ASSERT_TRUE(zeti::key_tables_init(keys));
+  for (const zeti::MenuItem& top : menu.items) {
+    const char m = mnemonic(top.text);
+    ASSERT_TRUE(std::isalnum(uint8_t(m))) << top.text;
+    for (int mode : {zeti::kTerminalCept, zeti::kTerminalAnsi}) {
+      const zeti::KeyRecord& r =
+          zeti::key_record(*zeti::key_table_for_mode(keys, mode), std::toupper(uint8_t(m)));
+      EXPECT_NE(r.actions[8].kind, zeti::kKeyCommand) << top.text << " in mode " << mode;
+    }
+  }
 }
 
 }  // namespace
