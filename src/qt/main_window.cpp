@@ -125,6 +125,7 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
       });
   }
   dialogs_->set_pictures(&zeti_->resources);
+  dialogs_->set_unattended(!options_.snapshot.empty());
   if (!zeti::zeti_start(*zeti_, options)) {
     message = zeti_->message;
     return false;

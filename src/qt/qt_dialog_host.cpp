@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "qt_dialog.h"
 #include "qt_text.h"
@@ -142,6 +143,11 @@ int QtDialogHost::message_box(std::string_view text, std::string_view caption,
   int answer = choices.back().id;
   for (const Choice& c : choices)
     if (c.id == zeti::kIdCancel || c.id == zeti::kIdNo) answer = c.id;
+  if (unattended_) {
+    std::fprintf(stderr, "%s: %s\n", zeti::cp1252_to_utf8(caption).c_str(),
+                 zeti::cp1252_to_utf8(text).c_str());
+    return answer;
+  }
   const int focus = style.default_button >= 0 && size_t(style.default_button) < choices.size()
                         ? choices[size_t(style.default_button)].id
                         : choices.front().id;

@@ -34,6 +34,9 @@ class QtDialogHost final : public zeti::DialogHost {
 
   // The resources the bitmap buttons' pictures come from.
   void set_pictures(const zeti::ResourceFile* pictures) { pictures_ = pictures; }
+  // A run without anyone at the screen (a snapshot): message boxes are written to
+  // standard error and answered as if closed, so nothing waits for a click.
+  void set_unattended(bool on) { unattended_ = on; }
   // The dialogs open now (for the front end's tests).
   std::vector<QtDialog*> open_dialogs() const;
 
@@ -41,6 +44,7 @@ class QtDialogHost final : public zeti::DialogHost {
   QWidget* owner_;
   std::function<void(int)> post_;
   const zeti::ResourceFile* pictures_ = nullptr;
+  bool unattended_ = false;
   std::vector<std::unique_ptr<QtDialog>> modeless_;
   std::vector<QtDialog*> modal_;
 };

@@ -64,6 +64,7 @@ TEST(SettingsFileAtStart, AFileNotReadCleanlyIsKeptAsideAndTheUserToldOnce) {
     EXPECT_NE(r.dialogs.boxes[0].text.find("\"" + r.ini() + ".bad\""), std::string::npos);
     EXPECT_EQ(r.z.transport.settings.tcp.port, zeti::TransportSettings{}.tcp.port)
         << "the defaults hold";
+    EXPECT_EQ(r.z.transport.settings.line.driver, zeti::kDriverTcp) << "those of a first start";
     EXPECT_TRUE(zeti::zeti_stop(r.z));
     EXPECT_EQ(r.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fs::file_size(r.ini() + ".bad"), size) << "kept as it was";

@@ -115,8 +115,9 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.keys = &z.keys.settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
-  const bool first_start = !file_exists(z.settings_path);
   shell_settings_load(z);
+  // No settings of the user's were read: none there, or one kept aside as unreadable.
+  const bool first_start = !file_exists(z.settings_path) || z.settings_kept;
   if (first_start) {
     // A new home reaches a server over TCP/IP (host and port have their defaults)
     // instead of the serial port, so that F2 dials at once.
