@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "decoder/decoder.h"
+#include "decoder/decoder_compare.h"
 #include "decoder/page_ops.h"
 
 namespace {
@@ -18,21 +20,13 @@ void begin_swallowing(zeti::Decoder& d, void*) {
   d.block_hook = zeti::block_hook_discard;
 }
 
-// The page, its drawn copies and the cursor of two decoders are the same.
-bool same_page(const zeti::Decoder& a, const zeti::Decoder& b) {
-  for (int y = 0; y < zeti::kRowSlots; ++y) {
-    const uint8_t sa = a.page.slot[y], sb = b.page.slot[y];
-    if (std::memcmp(&a.page.cells[sa], &b.page.cells[sb], sizeof a.page.cells[sa]) != 0 ||
-        std::memcmp(&a.page.drawn[sa], &b.page.drawn[sb], sizeof a.page.drawn[sa]) != 0)
-      return false;
-  }
-  return a.st.column == b.st.column && a.st.row == b.st.row && a.state == b.state &&
-         a.st.single_shift == b.st.single_shift &&
-         a.st.pending_diacritic == b.st.pending_diacritic && a.st.last_byte == b.st.last_byte &&
-         a.st.last_single_shift == b.st.last_single_shift &&
-         a.st.last_diacritic == b.st.last_diacritic && a.st.serial_mosaic == b.st.serial_mosaic &&
-         a.st.held_byte == b.st.held_byte && a.st.gl == b.st.gl &&
-         a.text_capture.fill == b.text_capture.fill && a.sub_count == b.sub_count;
+// Stops with the first difference between the decoder and the rules without shortcuts.
+void check_same(const zeti::Decoder& d, const zeti::Decoder& reference, size_t at) {
+  const std::string difference = zeti::decoder_difference(d, reference);
+  if (difference.empty()) return;
+  std::fprintf(stderr, "after byte %zu the shortcuts give another page than the rules: %s\n", at,
+               difference.c_str());
+  __builtin_trap();
 }
 
 }  // namespace
@@ -56,41 +50,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 8) {
     for (auto& unit : d->units) unit = {begin_swallowing, nullptr};
   }
-  // Top bit: the bytes go in chunks through decode_bytes (text runs, cells drawn once
-  // per call), else one by one. Chunks are also fed byte by byte through the state
-  // routines alone into a second decoder, which takes every character through the
-  // general steps and commits every change in a row with sizes at once: after each
-  // chunk both must show the same page.
+  // The reference has every shortcut off and takes every byte through the state
+  // routines as the rules are written, one by one; after every call into the decoder
+  // both must agree. Top bit: the decoder takes the bytes in chunks through
+  // decode_bytes (text runs, cells drawn once per call), else one by one through
+  // decode_byte or, bit 4, every second byte through the block hook.
+  *reference = *d;
+  reference->shortcuts = false;
   const size_t chunk = data[0] & 128 ? 37 : 1;
-  if (chunk > 1) {
-    *reference = *d;
-    reference->batch_sized_rows = false;
-  }
+  const bool hook = (data[0] & 16) && chunk == 1;
   for (size_t i = 1; i < size; i += chunk) {
     const size_t n = std::min(chunk, size - i);
+    const bool through_hook = hook && (i & 1);
     if (n > 1)
       zeti::decode_bytes(*d, data + i, n);
-    else if ((data[0] & 16) && (i & 1) && chunk == 1)
+    else if (through_hook)
       d->block_hook(*d, data[i]);
     else
       zeti::decode_byte(*d, data[i]);
-    // Nothing waits to be drawn once a decoder call returned.
-    if ((d->page.pending_slots != 0 || d->page.batch_row >= 0) &&
-        !((data[0] & 16) && chunk == 1 && (i & 1)))
-      __builtin_trap();
-    if (chunk > 1) {
-      for (size_t k = 0; k < n; ++k) zeti::decode_step(*reference, data[i + k]);
-      zeti::decode_finish(*reference);
-      if (!same_page(*d, *reference)) __builtin_trap();
+    for (size_t k = 0; k < n; ++k) {
+      if (through_hook) {
+        reference->block_hook(*reference, data[i + k]);
+        zeti::decode_finish(*reference);
+      } else {
+        zeti::decode_byte(*reference, data[i + k]);
+      }
     }
+    // Nothing waits to be drawn once a decoder call returned. (The block hook is no
+    // decoder call: what a forwarded byte changed waits for the next one.)
+    if (zeti::decoder_waiting(*d) && !through_hook) __builtin_trap();
+    if (!through_hook) check_same(*d, *reference, i + n - 1);
     for (zeti::Decoder* e : {d.get(), reference.get()}) {
-      if (e == reference.get() && chunk == 1) break;
       if (i % 97 < chunk) zeti::blink_tick(*e);
       // The shell switches the terminal mode between two bytes when the decoder asks.
       if (e->requested_mode != e->terminal_mode) zeti::set_terminal_mode(*e, e->requested_mode);
     }
   }
   zeti::redraw_all(*d, false);
+  zeti::redraw_all(*reference, false);
+  check_same(*d, *reference, size);
   for (int row = 0; row < zeti::kRowSlots; ++row) {
     zeti::read_word(*d, 36, row);
     (void)zeti::read_text(*d, 0, row, zeti::kColumns);

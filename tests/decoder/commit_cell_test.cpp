@@ -117,8 +117,7 @@ TEST(SizedBatch, ATitleRowCommitsEachCellOnce) {
     EXPECT_FALSE(p.renderer->drew(x, 1)) << x;
   }
   // Committed as each byte makes them, the same cells are drawn again and again.
-  DecodedPage at_once = new_page();
-  at_once.d().batch_sized_rows = false;
+  DecodedPage at_once = new_page(false);
   at_once.feed(title);
   EXPECT_TRUE(at_once.renderer->drew(20, 1));
   EXPECT_EQ(at_once.renderer->draw_count(20, 0), 4);

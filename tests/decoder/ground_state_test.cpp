@@ -106,6 +106,33 @@ TEST(Characters, NonSpacingDiacriticWaitsForTheNextCharacter) {
   EXPECT_EQ(p.cell(1, 0).diacritic, 0);
 }
 
+// Every byte of the supplementary set, reached by SS2, through GR and designated into G0,
+// each followed by a letter, in a row without sizes and behind a double height: 0x40 to
+// 0x4F wait for the letter, all others are characters of their own. decode() holds the
+// text runs to the plain rules for every byte.
+TEST(Characters, EveryByteOfTheSupplementarySetInEveryPath) {
+  for (const std::string& row_start : {at(0, 2), at(0, 2) + c1(0x8D)}) {
+    std::string by_shift = row_start, by_gr = row_start, by_g0 = row_start + ESC + "(b";
+    for (int byte = 0x20; byte < 0x80; ++byte) {
+      by_shift += SS2 + b(byte) + "a";
+      by_gr += b(byte | 0x80) + "a";
+      by_g0 += b(byte) + "a";
+    }
+    for (const std::string& stream : {by_shift, by_gr, by_g0}) {
+      DecodedPage p = decode(stream);
+      int composed = 0, cells = 0;
+      for (int y = 2; y < 8; ++y) {
+        for (int x = 0; x < 40; ++x) {
+          composed += p.cell(x, y).diacritic != 0;
+          cells += p.cell(x, y).code != ' ' || p.cell(x, y).char_set != kSetPrimary;
+        }
+      }
+      EXPECT_EQ(composed, 15) << "0x41 to 0x4F carry a diacritic to the next letter";
+      EXPECT_EQ(cells, 96 + 80) << "each letter, and each byte outside 0x40 to 0x4F";
+    }
+  }
+}
+
 TEST(Characters, DiacriticsWithinTextAndRepeated) {
   // The diaeresis by SS2 and through GR in the middle of words; RPT repeats the letter
   // with its diacritic.

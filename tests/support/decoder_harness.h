@@ -20,16 +20,15 @@ struct DecodedPage {
   void feed(std::string_view bytes);
 };
 
-// A fresh decoder with a recording renderer, reset, optimisation on.
-DecodedPage new_page();
+// A fresh decoder with a recording renderer, reset, optimisation on; with shortcuts
+// false, one that follows the rules as written (Decoder::shortcuts).
+DecodedPage new_page(bool shortcuts = true);
 
-// Decodes the stream into a fresh page, after checking (as test failures) that feeding
-// it in two pieces at every offset gives the same model, and feeding it byte by byte
-// the same model and the same flushes.
+// Decodes the stream into a fresh page, after checking (as test failures) that the
+// decoder without shortcuts, fed byte by byte, ends with the same model and the same
+// flushes and dirty areas, and so does the decoder fed byte by byte and fed in two
+// pieces at every offset. A failure names the first differing row, column and field.
 DecodedPage decode(std::string_view bytes);
-
-// Everything the stream can change, as bytes, for comparisons.
-std::string model_snapshot(const zeti::Decoder& d);
 
 // The page text of a row (code page 437 bytes), trailing blanks removed.
 std::string row_text(const zeti::Decoder& d, int row);

@@ -3,6 +3,7 @@
 // answers the terminal's NAK with ENQ before sending that block again.
 #include <gtest/gtest.h>
 
+#include "decoder/decoder_compare.h"
 #include "layer2_fixtures.h"
 #include "support/cept_bytes.h"
 #include "support/decoder_harness.h"
@@ -112,7 +113,7 @@ TEST(ScriptedCentre, PageInBlocksWithAnErrorAnsweredByNakAndEnq) {
 }
 
 TEST(ScriptedCentre, TheSamePageArrivesWhateverTheReadSize) {
-  std::string reference;
+  DecodedPage reference;
   for (size_t read_max : {1, 3, 7, 64, 2048}) {
     SCOPED_TRACE(read_max);
     DecodedPage page = new_page();
@@ -129,9 +130,10 @@ TEST(ScriptedCentre, TheSamePageArrivesWhateverTheReadSize) {
     centre.send_block(line);
     for (int i = 0; i < 2000 && centre.next < centre.blocks.size(); ++i) zeti::pump_line(t);
     EXPECT_EQ(centre.next, centre.blocks.size());
-    const std::string snapshot = model_snapshot(page.d());
-    if (reference.empty()) reference = snapshot;
-    EXPECT_EQ(snapshot, reference);
+    if (!reference.decoder)
+      reference = std::move(page);
+    else
+      EXPECT_EQ(zeti::decoder_difference(page.d(), reference.d()), "");
   }
 }
 

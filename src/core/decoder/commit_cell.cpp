@@ -198,7 +198,7 @@ bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
   Page& p = d.page;
   if (p.batch_row == r.row) return true;  // nothing moved in the rows around since
   begin_sized_commits(d, column, r.row);
-  if (!d.batch_sized_rows) return false;
+  if (!d.shortcuts) return false;
   // The batch commits fewer times than each change would, and in another order. That
   // gives the same page only where no commit in between could have shown something
   // else: with no sizes in the row below, where nothing keeps a double height from this
@@ -273,7 +273,7 @@ void commit_row(Decoder& d, int row, bool defer) {
   if (row < 0 || row > p.format.last_row) return;
   // In a row without sizes, the cells that ask for none only need their glyph: they
   // are drawn together with the cells of the row that wait (commit_cell's shortcut).
-  const bool plain = d.options.attributes == 0 && row_without_sizes(p, row);
+  const bool plain = d.shortcuts && d.options.attributes == 0 && row_without_sizes(p, row);
   const uint8_t slot = p.slot[row];
   for (int x = 0; x <= last; ++x) {
     PageCell& c = p.cells[slot][x];

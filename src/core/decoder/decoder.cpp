@@ -15,11 +15,7 @@ void decoder_init(Decoder& d, Renderer* renderer) {
 }
 
 void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count) {
-  size_t i = 0;
-  while (i < count) {
-    i += decode_text_run(d, bytes + i, count - i);
-    if (i < count) d.state(d, bytes[i++]);
-  }
+  for (size_t i = 0; i < count;) i += decode_next(d, bytes + i, count - i);
   decode_finish(d);
 }
 

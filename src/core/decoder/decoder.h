@@ -155,9 +155,11 @@ struct Decoder {
   bool vt_pending_scroll = false;
   bool datexj = true;
   bool started = false;
-  // false: every change in a row with sizes is committed at once, as each byte makes
-  // it (the reference the tests compare the batch with).
-  bool batch_sized_rows = true;
+  // false: no shortcut at all, the rules as written, byte by byte: no text runs, every
+  // change committed at once through the full size rules and drawn at once, no field
+  // runs, no batch, every clear clearing all of its rows. The tests and the fuzzer
+  // compare the decoder with such a reference (decoder_compare.h).
+  bool shortcuts = true;
 
   CursorDisplay cursor;
   CsiParameters csi;
@@ -197,20 +199,25 @@ inline size_t decode_text_run(Decoder& d, const uint8_t* bytes, size_t count) {
   return decode_text_run_from(d, bytes, count);
 }
 
+// One step of decode_byte and decode_bytes (count > 0): a text run, then the byte after
+// it through the current state. (The pump takes the same two steps with its share of a
+// run between them.) Returns how many bytes it took. Cells it changed may wait to be drawn:
+// a feed ends with decode_finish.
+inline size_t decode_next(Decoder& d, const uint8_t* bytes, size_t count) {
+  size_t n = decode_text_run(d, bytes, count);
+  if (n < count) d.state(d, bytes[n++]);
+  return n;
+}
 // Draws what the bytes decoded so far left waiting (see draw_pending).
 void decode_finish(Decoder& d);
-// The only entry of the decoder: offers the byte to a text run, else hands it to the
-// current state; what it changed is drawn before it returns.
+// The only entry of the decoder for one byte; what it changed is drawn before it
+// returns.
 inline void decode_byte(Decoder& d, uint8_t byte) {
-  if (decode_text_run(d, &byte, 1) == 0) d.state(d, byte);
+  decode_next(d, &byte, 1);
   decode_finish(d);
 }
-// The same for a feed that decodes bytes one by one and ends with decode_finish: cells
-// changed by several of its bytes are drawn once.
-inline void decode_step(Decoder& d, uint8_t byte) {
-  d.state(d, byte);
-}
-// Exactly what decode_byte does with each byte in turn; text goes through runs.
+// Exactly what decode_byte does with each byte in turn, but a cell changed by several
+// of the bytes is drawn once.
 void decode_bytes(Decoder& d, const uint8_t* bytes, size_t count);
 
 void decoder_reset(Decoder& d);

@@ -36,7 +36,7 @@ void state_repeat(Decoder& d, uint8_t count) {
       s.repeat_count = static_cast<uint8_t>(left);
       s.single_shift = s.last_single_shift;
       s.pending_diacritic = s.last_diacritic;
-      size_t done = put_plain_run<0>(d, &s.last_byte, left);
+      size_t done = d.shortcuts ? put_plain_run<0>(d, &s.last_byte, left) : 0;
       if (done == 0) {
         put_graphic(d, s.last_byte, true);
         done = 1;
@@ -562,7 +562,7 @@ size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
 }  // namespace
 
 size_t decode_text_run_from(Decoder& d, const uint8_t* bytes, size_t count) {
-  if (!d.options.optimize) return 0;
+  if (!d.options.optimize || !d.shortcuts) return 0;
   return put_plain_run<1>(d, bytes, count);
 }
 
@@ -647,7 +647,7 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
   t.bg = keep.bg;
   // In a row without sizes the cells take the template as words and are drawn with the
   // row (commit_row); otherwise each is committed.
-  const bool plain = d.options.attributes == 0 && row_without_sizes(p, row);
+  const bool plain = d.shortcuts && d.options.attributes == 0 && row_without_sizes(p, row);
   const CellWords words = cell_words(t);
   for (int x = column; x <= p.format.last_column; ++x) {
     PageCell& c = line[x];
@@ -676,7 +676,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
   // above), a run of anything but the size changes no cell's size or glyph: each changed
   // cell only needs drawing. Otherwise every cell goes through commit_cell's size rules.
   constexpr bool sizes = Offset == offsetof(PageCell, size);
-  if (sizes || d.options.attributes != 0 || !row_without_sizes(p, row)) {
+  if (sizes || !d.shortcuts || d.options.attributes != 0 || !row_without_sizes(p, row)) {
     const uint8_t first = field(line[d.st.column]) & mask;
     value &= mask;
     // Setting the value the run already has changes no cell: nothing to commit.

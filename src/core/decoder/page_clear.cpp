@@ -15,10 +15,13 @@ void clear_rows(Decoder& d, int first, int last) {
   for (int y = std::max(first, 0); y <= std::min(last, kRowSlots - 1); ++y) {
     if (d.cursor.row == y) d.cursor.drawn = false;  // its pixels are gone
     const uint8_t slot = p.slot[y];
-    if (!p.slot_used[slot]) continue;  // nothing was written or drawn there since
+    // Without shortcuts every row is cleared whole, which shows a slot whose use or
+    // extent was not marked.
+    if (!p.slot_used[slot] && d.shortcuts) continue;  // nothing written or drawn there since
+    const int extent = d.shortcuts ? p.slot_extent[slot] : kColumns;
     std::fill(p.pixels[slot].begin(), p.pixels[slot].end(), 8);
-    fill_cells(p.cells[slot].data(), kDefaultCell, p.slot_extent[slot]);
-    fill_cells(p.drawn[slot].data(), kDefaultCell, p.slot_extent[slot]);
+    fill_cells(p.cells[slot].data(), kDefaultCell, extent);
+    fill_cells(p.drawn[slot].data(), kDefaultCell, extent);
     p.slot_extent[slot] = 0;
     p.pending[slot] = {};
     p.pending_slots &= ~(1u << slot);

@@ -142,7 +142,7 @@ inline bool plain_character_blocked(const CellWords& w) {
 [[gnu::always_inline]] inline void commit_cell(Decoder& d, int column, int row, bool defer) {
   Page& p = d.page;
   if (static_cast<unsigned>(column) < kColumns && static_cast<unsigned>(row) < kRowSlots &&
-      d.options.attributes == 0) {
+      d.options.attributes == 0 && d.shortcuts) {
     const uint8_t slot = p.slot[row];
     p.mark_written(slot, column + 1);
     PageCell& c = p.cells[slot][column];

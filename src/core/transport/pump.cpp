@@ -136,7 +136,7 @@ uint32_t decoder_feed(Transport& t) {
       if (hook)
         d->block_hook(*d, byte);
       else
-        decode_step(*d, byte);
+        d->state(*d, byte);
       ++fed;
     }
     block->position = at;

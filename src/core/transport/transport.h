@@ -102,8 +102,8 @@ uint16_t driver_read_step(Transport& t);
 uint16_t layer2_receive_step(Transport& t);
 uint16_t layer2_transmit_step(Transport& t);
 uint16_t driver_write_step(Transport& t);
-// Leaves the cells it changed waiting to be drawn (decode_step); pump_line ends with
-// decode_finish.
+// Leaves the cells it changed waiting to be drawn (text runs, then each byte the runs
+// leave through the current state); pump_line ends with decode_finish.
 uint32_t decoder_feed(Transport& t);
 
 // Queues text to send (type 1). With translate the Windows characters become CEPT
