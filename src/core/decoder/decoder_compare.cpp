@@ -108,6 +108,10 @@ void compare_page(Comparison& c, const Page& a, const Page& b) {
     const PageCell* cb = b.cells[b.slot[y]].data();
     const PageCell* da = a.drawn[a.slot[y]].data();
     const PageCell* db = b.drawn[b.slot[y]].data();
+    // Cells hold no padding: equal rows are told by one comparison of their bytes.
+    if (std::memcmp(ca, cb, kColumns * sizeof *ca) == 0 &&
+        std::memcmp(da, db, kColumns * sizeof *da) == 0)
+      continue;
     for (int x = 0; x < kColumns; ++x) {
       c.cell("cell", x, y, ca[x], cb[x]);
       c.cell("drawn copy", x, y, da[x], db[x]);
