@@ -7,6 +7,7 @@
 #endif
 
 #include "decoder/page_ops.h"
+#include "decoder/size_rules.h"
 
 namespace zeti {
 
@@ -78,9 +79,8 @@ void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
 
 namespace {
 
-// commit_sized_cell's rules. In a batch (InBatch) nothing keeps a double height from the
-// row: begin_sized_run opened it only where none of those conditions holds, and every
-// byte that could change one commits the batch first.
+// commit_sized_cell's rules. In a batch (InBatch) double_height_blocked is false for
+// every cell (see begin_sized_run): the test is left out.
 template <bool InBatch>
 [[gnu::always_inline]] inline void commit_sized_cell_rules(Decoder& d, const SizedRow& r,
                                                            int column, bool defer) {
@@ -100,17 +100,12 @@ template <bool InBatch>
   if (d.options.attributes == 1) {
     shown = 0;
   } else {
-    // A double width needs the cell to its right; a double height the row below.
-    if ((shown & kSizeDoubleWidth) &&
-        (column >= f.last_column || (above && (above[column + 1].shown_size & kSizeDoubleHeight))))
+    if ((shown & kSizeDoubleWidth) && double_width_blocked(f, above, column))
       shown &= ~kSizeDoubleWidth;
     if (!InBatch && (shown & kSizeDoubleHeight) &&
-        (row >= f.last_row || (r.below[column].flags & kFlagProtected) ||
-         (c.flags & kFlagProtected) || row == d.st.scroll_bottom || row + 1 == d.st.scroll_top))
+        double_height_blocked(f, row, d.st.scroll_top, d.st.scroll_bottom, c, r.below))
       shown &= ~kSizeDoubleHeight;
-    if ((above && (above[column].shown_size & kSizeDoubleHeight)) ||
-        (column > 0 && (line[column - 1].shown_size & kSizeDoubleWidth)) ||
-        (above && column > 0 && above[column - 1].shown_size == kSizeDouble)) {
+    if (covered_by_neighbours(above, line, column)) {
       covered = true;
       shown = 0;
     }
@@ -182,13 +177,10 @@ namespace {
 bool shows_settled_size(const Decoder& d, const SizedRow& r, int column) {
   const PageCell& c = r.line[column];
   uint8_t want = c.size;
-  if (d.options.attributes == 1 || cell_covered(d, column, r.row)) {
+  if (d.options.attributes == 1 || covered_by_neighbours(r.above, r.line, column))
     want = 0;
-  } else if ((want & kSizeDoubleWidth) &&
-             (column >= d.page.format.last_column ||
-              (r.above && (r.above[column + 1].shown_size & kSizeDoubleHeight)))) {
+  else if ((want & kSizeDoubleWidth) && double_width_blocked(d.page.format, r.above, column))
     want &= ~kSizeDoubleWidth;
-  }
   return c.shown_size == want;
 }
 
@@ -201,17 +193,28 @@ bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
   if (!d.shortcuts) return false;
   // The batch commits fewer times than each change would, and in another order. That
   // gives the same page only where no commit in between could have shown something
-  // else: with no sizes in the row below, where nothing keeps a double height from this
-  // row that a cell may still show from before it was set (a protected cell here or
-  // below, the end of the scroll area or of the format), and where every cell shows the
-  // size its neighbours give it (a commit in between may reach a cell that does not and
-  // show it anew). Elsewhere each change is committed at once.
+  // else. How its conditions follow from the size rules (size_rules.h):
+  // - double_height_blocked: the batch opens only where it is false for every cell of
+  //   the row (neither row_blocks_double_height nor cells_block_double_height holds), so
+  //   no cell may still show a double height from before it was set; the bytes that
+  //   keep the batch open (text and serial attributes in this row) change neither the
+  //   row's place, the scroll area nor a protection, so the batch leaves the test out.
+  // - double_width_blocked and covered_by_neighbours read the row above and the cell to
+  //   the left: the row above was settled before the batch opened and nothing writes
+  //   there while it waits; the cell to the left is committed first, in column order, as
+  //   a run commits it.
+  // - The row below asks no size: the cells settled there are normal ones, whose shown
+  //   size does not hang on the order in which this row's cells were committed.
+  // - Every cell of the row shows what double_width_blocked and covered_by_neighbours
+  //   give it now (shows_settled_size). A row can keep a size from before its
+  //   neighbours changed; a commit in between may pass a change on to such a cell and
+  //   show it anew, where the batch, committing only the changed cells, would not.
+  // Elsewhere each change is committed at once.
   const int row = r.row;
   const DecoderState& s = d.st;
-  if (!r.below || row >= p.format.last_row || row == s.scroll_bottom || row + 1 == s.scroll_top)
-    return false;
+  if (row_blocks_double_height(p.format, row, s.scroll_top, s.scroll_bottom)) return false;
   for (int x = 0; x <= p.format.last_column; ++x)
-    if (r.below[x].size != 0 || ((r.below[x].flags | r.line[x].flags) & kFlagProtected) ||
+    if (r.below[x].size != 0 || cells_block_double_height(r.line[x], r.below[x]) ||
         !shows_settled_size(d, r, x))
       return false;
   p.batch_row = row;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "decoder/decoder.h"
+#include "decoder/size_rules.h"
 
 namespace zeti {
 
@@ -90,13 +91,12 @@ std::string page_text_utf8(const Decoder& d);
 // Reads the word at (column, row) into the word buffer; true when it changed.
 bool read_word(Decoder& d, int column, int row);
 
-// True when a double-size neighbour paints over the position.
+// True when a larger neighbour paints over the position (covered_by_neighbours).
 inline bool cell_covered(const Decoder& d, int column, int row) {
   if (d.options.attributes == 1) return false;
   const Page& p = d.page;
-  return (row > 0 && (p.cell(column, row - 1).shown_size & kSizeDoubleHeight)) ||
-         (column > 0 && (p.cell(column - 1, row).shown_size & kSizeDoubleWidth)) ||
-         (row > 0 && column > 0 && p.cell(column - 1, row - 1).shown_size == kSizeDouble);
+  return covered_by_neighbours(row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr,
+                               p.cells[p.slot[row]].data(), column);
 }
 inline GlyphCode resolve_glyph(const Decoder& d, uint8_t code, CharSetCode set, uint8_t diacritic) {
   if (diacritic != 0 && set == kSetPrimary) return compose_glyph(code, diacritic);
