@@ -205,6 +205,16 @@ TEST(Repeat, RepeatsTheLastCharacterAndWrapsEvenWithWrapOff) {
 }
 
 TEST(SerialAttributes, AColourRunsToTheFirstCellThatDiffered) {
+  // Red from one column onwards, then green from one before it: green stops at the red,
+  // wherever the two stand (a run takes four cells a step, then the rest one by one).
+  for (int start = 0; start < 4; ++start) {
+    for (int red = start + 1; red < 40; ++red) {
+      DecodedPage p = decode(at(red, 1) + c1(0x81) + at(start, 1) + c1(0x82));
+      EXPECT_EQ(p.cell(red - 1, 1).fg, 2) << start << " " << red;
+      EXPECT_EQ(p.cell(red, 1).fg, 1) << start << " " << red;
+      EXPECT_EQ(p.cell(39, 1).fg, 1) << start << " " << red;
+    }
+  }
   // Red from column 10 onwards, then green from column 4: green stops at column 10.
   DecodedPage p = decode(at(10, 1) + c1(0x81) + at(4, 1) + c1(0x82) + "abc");
   EXPECT_EQ(p.cell(4, 1).fg, 2);
@@ -278,6 +288,15 @@ TEST(ClearScreen, ResetsCellsCursorAndAttributes) {
   EXPECT_EQ(p.d().st.column, 0);
   EXPECT_EQ(p.d().st.row, 0);
   for (int x = 0; x < 40; ++x) EXPECT_TRUE(cells_equal(p.cell(x, 3), kDefaultCell));
+  // Whatever way a cell was written (a text run, a character by the general steps in
+  // parallel mode or behind a single shift, a repeat, a size), up to the last column.
+  const std::string ways[] = {
+      "x", ESC + "\"A" + "x", SS3 + "A", "x" + RPT + b(0x41), c1(0x8D) + "x", c1(0x81)};
+  for (const std::string& way : ways) {
+    DecodedPage q = decode(at(38, 5) + way + at(39, 6) + way + CS);
+    for (int y = 5; y <= 7; ++y)
+      for (int x = 0; x < 40; ++x) EXPECT_TRUE(cells_equal(q.cell(x, y), kDefaultCell)) << x;
+  }
 }
 
 TEST(Scrolling, TheAreaMovesAndItsNewRowIsCleared) {
