@@ -511,10 +511,35 @@ size_t put_plain_characters(Decoder& d, const uint8_t* from, size_t count, int& 
 // The common case of page text: characters in serial mode, with their single shifts
 // and non-spacing diacritics, into unprotected normal-width cells of rows without
 // sizes, and plain characters into rows with sizes. Writes such characters from bytes
-// (the same byte again with Step 0) and returns how many bytes it took; each has
-// exactly the effect of put_graphic, without its general steps. A run that fills a row
-// goes on in the row the cursor moves to; the first byte it cannot take ends the run.
-// The text state stays in locals meanwhile: moving the cursor does not read it.
+// (the same byte again with Step 0) and returns how many bytes it took. A run that
+// fills a row goes on in the row the cursor moves to; the first byte it cannot take
+// ends the run. The text state stays in locals meanwhile: moving the cursor does not
+// read it.
+//
+// Entry assumptions (Step 1, from decode_text_run_from):
+//   - the decoder is in the ground state, optimising, with its shortcuts on, and the
+//     first byte is text or a serial attribute; put_plain_run itself gives up (returns
+//     0) in parallel mode and with the attribute display off
+//   - nothing else is assumed of the page: each row is looked at as the run enters it
+//     (row_without_sizes), each cell as it is written (plain_character_blocked), and a
+//     control is taken only where take_control finds its effect certain
+// Entry assumptions (Step 0, from state_repeat): the same, with the repeat counter set
+//   and the last character's single shift and diacritic restored; no control is taken
+//   and no text captured, as RPT writes through put_graphic.
+//
+// On return, for the n bytes taken:
+//   - each byte had exactly the effect that state_ground gives it (put_graphic for text,
+//     ground_c0 for SS2, SS3, LS0, LS1, state_repeat for RPT and its count, serial_c1
+//     for the serial attributes), in the same order, cursor moves and scrolling
+//     included; the single shift, the pending diacritic, the last character and the
+//     text capture are written back
+//   - but not drawn alike: cells of rows without sizes are marked (Page::pending) for
+//     draw_pending, cells of rows with sizes are committed or wait in the batch
+//     (begin_sized_run); decode_finish draws both
+//   - the state is still state_ground, and neither the SUB counter nor the requested
+//     mode changed (so the pump looks at them only between runs)
+//   - bytes[n], if n < count, is a byte the run cannot take: the caller hands it to the
+//     current state
 template <size_t Step>
 size_t put_plain_run(Decoder& d, const uint8_t* bytes, size_t count) {
   DecoderState& s = d.st;
