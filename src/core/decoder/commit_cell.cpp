@@ -20,7 +20,7 @@ void uncover(Decoder& d, int column, int row, bool defer) {
   set_cell_glyph(w, kCoveredGlyph);
   set_cell_words(drawn, w);
   show_requested_size(p.cell(column, row));
-  commit_cell_with_sizes(d, column, row, defer);
+  commit_full(d, column, row, defer);
 }
 
 // Bit i of the result set when cell i of the four at `line` differs from its drawn
@@ -61,29 +61,27 @@ uint64_t differing_cells(const PageCell* line, const PageCell* drawn, int word, 
 
 }  // namespace
 
-void begin_sized_commits(Decoder& d, int column, int row) {
+void settle_around(Decoder& d, int column, int row) {
   Page& p = d.page;
-  // Sizes paint over neighbours: what waits there (and in a batch) is drawn first. Not
-  // the cell itself, which the caller may just have changed: drawing it now would make
-  // its drawn copy equal to it, and the rules would take it for unchanged.
+  // Sizes paint over neighbours: what waits there (and in a batch) is drawn first.
   p.unmark_pending(p.slot[row], column);
   settle_rows(d, row, row + 1);
 }
 
-void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer) {
+void commit_full(Decoder& d, int column, int row, bool defer) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRowSlots) return;
-  begin_sized_commits(d, column, row);
+  settle_around(d, column, row);
   d.page.mark_written(d.page.slot[row], column + 1);
-  commit_sized_cell(d, sized_row(d.page, row), column, defer);
+  commit_in_row(d, sized_row(d.page, row), column, defer);
 }
 
 namespace {
 
-// commit_sized_cell's rules. In a batch (InBatch) double_height_blocked is false for
-// every cell (see begin_sized_run): the test is left out.
+// The rules of commit_in_row and commit_batch. In a batch (InBatch)
+// double_height_blocked is false for every cell (see open_batch): the test is left out.
 template <bool InBatch>
-[[gnu::always_inline]] inline void commit_sized_cell_rules(Decoder& d, const SizedRow& r,
-                                                           int column, bool defer) {
+[[gnu::always_inline]] inline void commit_rules(Decoder& d, const SizedRow& r, int column,
+                                                bool defer) {
   Page& p = d.page;
   const ScreenFormat& f = p.format;
   const int row = r.row;
@@ -129,24 +127,21 @@ template <bool InBatch>
   // sizes, where commit_cell's shortcut never applies: they take the full rules at once.
   if (changed & kSizeDouble) {
     if (shown & kSizeDoubleWidth) {
-      if (p.cell(column + 1, row).shown_size != 0)
-        commit_cell_with_sizes(d, column + 1, row, defer);
+      if (p.cell(column + 1, row).shown_size != 0) commit_full(d, column + 1, row, defer);
     } else if (changed & kSizeDoubleWidth) {
       uncover(d, column + 1, row, defer);
     }
     if (shown & kSizeDoubleHeight) {
       if (column > 0 && (p.cell(column - 1, row + 1).shown_size & kSizeDoubleWidth))
-        commit_cell_with_sizes(d, column - 1, row + 1, defer);
-      if (p.cell(column, row + 1).shown_size != 0)
-        commit_cell_with_sizes(d, column, row + 1, defer);
+        commit_full(d, column - 1, row + 1, defer);
+      if (p.cell(column, row + 1).shown_size != 0) commit_full(d, column, row + 1, defer);
     } else if (changed & kSizeDoubleHeight) {
       if (column > 0 && (p.cell(column - 1, row + 1).size & kSizeDoubleWidth))
         uncover(d, column - 1, row + 1, defer);
       uncover(d, column, row + 1, defer);
     }
     if (shown == kSizeDouble) {
-      if (p.cell(column + 1, row + 1).shown_size != 0)
-        commit_cell_with_sizes(d, column + 1, row + 1, defer);
+      if (p.cell(column + 1, row + 1).shown_size != 0) commit_full(d, column + 1, row + 1, defer);
     } else if (drawn_size == kSizeDouble) {
       // Also when only one of the two doublings went: the lower right quarter is free.
       uncover(d, column + 1, row + 1, defer);
@@ -163,14 +158,14 @@ template <bool InBatch>
 
 }  // namespace
 
-void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer) {
-  commit_sized_cell_rules<false>(d, r, column, defer);
+void commit_in_row(Decoder& d, const SizedRow& r, int column, bool defer) {
+  commit_rules<false>(d, r, column, defer);
 }
 
 namespace {
 
 // True when the cell shows the size that the rules give it from its neighbours now, in a
-// row where nothing keeps a double height from it (see begin_sized_run). A row can keep a
+// row where nothing keeps a double height from it (see open_batch). A row can keep a
 // size from before its neighbours changed: a row that scrolled out of the bottom of the
 // scroll area, or whose scroll area or protection went, shows its double heights at
 // normal height until a commit reaches them.
@@ -186,10 +181,10 @@ bool shows_settled_size(const Decoder& d, const SizedRow& r, int column) {
 
 }  // namespace
 
-bool begin_sized_run(Decoder& d, const SizedRow& r, int column) {
+bool open_batch(Decoder& d, const SizedRow& r, int column) {
   Page& p = d.page;
   if (p.batch_row == r.row) return true;  // nothing moved in the rows around since
-  begin_sized_commits(d, column, r.row);
+  settle_around(d, column, r.row);
   if (!d.shortcuts) return false;
   // The batch commits fewer times than each change would, and in another order. That
   // gives the same page only where no commit in between could have shown something
@@ -234,7 +229,7 @@ void commit_batch(Decoder& d) {
     for (uint64_t b = bits[w]; b != 0; b &= b - 1) {
       const int column = 64 * w + std::countr_zero(b);
       if (show_size[w] & (b & -b)) show_requested_size(sized.line[column]);
-      commit_sized_cell_rules<true>(d, sized, column, true);
+      commit_rules<true>(d, sized, column, true);
     }
   }
 }

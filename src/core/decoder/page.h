@@ -85,7 +85,7 @@ struct Page {
   uint32_t pending_slots = 0;
   // The row with sizes whose changed cells wait for the size rules (-1: none), those
   // cells and the cells whose requested size is to be shown (bit x of word x / 64). See
-  // begin_sized_run.
+  // open_batch.
   int batch_row = -1;
   std::array<uint64_t, 2> batch{}, batch_show_size{};
   std::array<Background, kRowSlots> row_background;  // per slot

@@ -1,7 +1,28 @@
-// Operations on the page model. A changed cell reaches the screen through commit_cell,
-// which applies the size rules against the neighbours, compares the cell with its drawn
-// copy and only then calls the renderer; or, in rows without sizes, through its
-// shortcut, batched: the cell is marked and draw_pending compares and draws it later.
+// Operations on the page model, and how a changed cell reaches the screen. The words,
+// once:
+//
+// commit    Apply the size rules (size_rules.h) to one cell, resolve its glyph, compare
+//           it with its drawn copy and, where they differ, copy it there and draw it;
+//           a change of its shown size commits the neighbours it covers or uncovers.
+//           commit_cell is the one entry for every writer. In a row without sizes it
+//           takes a shortcut (glyph, comparison, drawing: no neighbour can be involved);
+//           elsewhere, and with Decoder::shortcuts off, it is commit_full. commit_in_row
+//           is commit_full for a run of cells in one row, looked up once (SizedRow)
+//           after settle_around.
+// pending   Cells of rows without sizes that text and serial runs changed and marked
+//           (Page::pending) instead of committing: draw_pending compares and draws them,
+//           so that a cell changed by several bytes is drawn once.
+// batch     The same for a row with sizes: where open_batch finds that it gives the
+//           page that committing each change would, the runs put their changed cells
+//           into the batch (batch_cells) and commit_batch commits each once, in column
+//           order.
+// settle    Commit the batch and draw what is pending (settle; settle_rows for some
+//           rows; settle_around before commit_full). Done before anything reads drawn
+//           copies or pixels or draws over them (sizes, the cursor, flashing), before a
+//           flush, and when a decoder call returns (decode_finish): no other module ever
+//           sees a cell waiting.
+// flush     Settle, then hand the renderer's dirty region to the window (flush_page;
+//           flush_unless_optimising where the rules flush unless optimising).
 #pragma once
 
 #include <algorithm>
@@ -14,11 +35,11 @@
 
 namespace zeti {
 
-// The full rules; commit_cell takes a shortcut for cells in rows without sizes.
-void commit_cell_with_sizes(Decoder& d, int column, int row, bool defer);
-// A row with sizes as its commits need it, looked up once for a run of cells. The rows
-// around are settled before the first commit (begin_sized_commits); commits draw at once
-// and leave nothing waiting, so they stay settled through the run.
+// commit_cell without its shortcut: the rows around settled first, then the full rules.
+void commit_full(Decoder& d, int column, int row, bool defer);
+// A row as its commits need it, looked up once for a run of cells. The rows around are
+// settled before the first commit (settle_around); commits draw at once and leave
+// nothing waiting, so they stay settled through the run.
 struct SizedRow {
   int row;
   uint8_t slot;
@@ -36,21 +57,19 @@ inline SizedRow sized_row(Page& p, int row) {
           row > 0 ? p.cells[p.slot[row - 1]].data() : nullptr,
           row + 1 < kRowSlots ? p.cells[p.slot[row + 1]].data() : nullptr};
 }
-void begin_sized_commits(Decoder& d, int column, int row);
-void commit_sized_cell(Decoder& d, const SizedRow& r, int column, bool defer);
-// Commits the cells waiting in the batch of a row with sizes (Page::batch_row).
-void commit_batch(Decoder& d);
-// Runs in a row with sizes commit their cells in a batch where that gives the same page
-// (begin_sized_run says where): each cell they changed is committed once, after the run
-// and the runs that follow in the row, in column order. The batch is committed before
+// Draws what waits in rows row and row + 1 and in the batch, but not the cell itself,
+// which the caller may just have changed: drawing it now would make its drawn copy
+// equal to it, and the rules would take it for unchanged.
+void settle_around(Decoder& d, int column, int row);
+void commit_in_row(Decoder& d, const SizedRow& r, int column, bool defer);
+// Before a run's first commit in a row with sizes: settles around the cell, and returns
+// true when the run's cells go into the batch (batch_cells), false when each is
+// committed at once (commit_in_row). The batch (Page::batch_row) is committed before
 // the cursor leaves the row and before any byte but text and serial attributes
-// (state_ground), and wherever the decoder settles.
-// While it waits, a cell shows what it was last committed with, which is what the rules
-// of its neighbours must see; a size run's request to show the size is kept aside.
-// Before a run's first commit: true when its cells go into the batch (batch_cells),
-// false when each is committed at once (commit_sized_cell). Either way the rows are
-// settled as the run's first commit would settle them.
-bool begin_sized_run(Decoder& d, const SizedRow& r, int column);
+// (state_ground), and wherever the decoder settles. While it waits, a cell shows what
+// it was last committed with, which is what the rules of its neighbours must see; a
+// size run's request to show the size is kept aside.
+bool open_batch(Decoder& d, const SizedRow& r, int column);
 // Cells first .. end - 1, changed by one run, wait in the batch; `show_size`: a size run
 // asks to show its size; `sizes`: the requested sizes of those cells, or-ed together.
 // The slot's size marks are set at once from the requested sizes, so that the row below
@@ -63,9 +82,7 @@ inline void batch_cells(Decoder& d, const SizedRow& r, int first, int end, bool 
   if (sizes != 0) p.slot_has_size[r.slot] = true;
   if (sizes & kSizeDoubleHeight) p.slot_has_height[r.slot] = true;
 }
-inline void batch_cell(Decoder& d, const SizedRow& r, int column, bool show_size) {
-  batch_cells(d, r, column, column + 1, show_size, r.line[column].size);
-}
+void commit_batch(Decoder& d);
 inline void commit_cell(Decoder& d, int column, int row, bool defer);
 void commit_row(Decoder& d, int row, bool defer);
 void redraw_all(Decoder& d, bool defer);
@@ -114,7 +131,8 @@ inline bool row_without_sizes(const Page& p, int row) {
 }
 // A cell that commit_cell's shortcut may take: size rules off, the cell and its drawn
 // copy normal size, in a row without sizes.
-inline bool cell_commit_plain(const Decoder& d, const PageCell& c, const PageCell& drawn, int row) {
+inline bool commit_shortcut_applies(const Decoder& d, const PageCell& c, const PageCell& drawn,
+                                    int row) {
   return d.options.attributes == 0 && c.shown_size == 0 && drawn.shown_size == 0 &&
          row_without_sizes(d.page, row);
 }
@@ -130,15 +148,14 @@ static_assert(offsetof(PageCell, shown_size) >= 8 && offsetof(PageCell, flags) >
               "the size and flag bytes in the second word");
 // True when a character cannot go into the cell (words w) of a row without sizes by the
 // shortcut. Nothing in such a row shows a size, nor does its drawn copy: sizes are only
-// ever shown through commit_cell_with_sizes, which marks the slot, and only clearing
-// takes the mark away, with the cells and drawn copies. The drawn copy need not be
-// looked at.
+// ever shown through commit_full, which marks the slot, and only clearing takes the mark
+// away, with the cells and drawn copies. The drawn copy need not be looked at.
 inline bool plain_character_blocked(const CellWords& w) {
   return (w.hi & kPlainBlockers) != 0;
 }
 
-// Plain cells (see cell_commit_plain) only need the glyph, the comparison and the
-// renderer.
+// The shortcut (see commit_shortcut_applies): plain cells only need the glyph, the
+// comparison and the renderer.
 [[gnu::always_inline]] inline void commit_cell(Decoder& d, int column, int row, bool defer) {
   Page& p = d.page;
   if (static_cast<unsigned>(column) < kColumns && static_cast<unsigned>(row) < kRowSlots &&
@@ -147,7 +164,7 @@ inline bool plain_character_blocked(const CellWords& w) {
     p.mark_written(slot, column + 1);
     PageCell& c = p.cells[slot][column];
     PageCell& drawn = p.drawn[slot][column];
-    if (cell_commit_plain(d, c, drawn, row)) {
+    if (commit_shortcut_applies(d, c, drawn, row)) {
       // By words: a glyph stored into the cell and read back as part of a word would
       // stall the processor.
       CellWords w = cell_words(c);
@@ -160,14 +177,10 @@ inline bool plain_character_blocked(const CellWords& w) {
       return;
     }
   }
-  commit_cell_with_sizes(d, column, row, defer);
+  commit_full(d, column, row, defer);
 }
 
-// Text and serial runs in rows without sizes mark their cells (Page::pending) instead
-// of drawing them: a cell changed by several bytes is drawn once. draw_pending draws
-// every marked cell that differs from its drawn copy. It runs before the dirty region is
-// flushed, before anything else draws (sizes, the cursor, flashing) and when a decoder
-// call returns, so no other module ever sees a cell waiting.
+// Draws every pending cell of the rows that differs from its drawn copy.
 void draw_pending(Decoder& d, int first_row = 0, int last_row = kRowSlots - 1);
 inline void settle(Decoder& d) {
   if (d.page.batch_row >= 0) commit_batch(d);

@@ -75,8 +75,8 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
     // the cells are read after.
     const SizedRow sized = sized_row(p, row);
     const int column = d.st.column;
-    if (end > column && begin_sized_run(d, sized, column)) {
-      // A waiting cell shows what it was committed with (see begin_sized_run).
+    if (end > column && open_batch(d, sized, column)) {
+      // A waiting cell shows what it was committed with (see open_batch).
       int x = column;
       uint8_t requested = 0;
       for (; x < end && (field(line[x]) & mask) == first; ++x) {
@@ -92,7 +92,7 @@ void serial_run_at(Decoder& d, uint8_t mask, uint8_t value) {
         set_cell_byte(w, Offset, changed);
         if (sizes) set_cell_byte(w, offsetof(PageCell, shown_size), changed);
         set_cell_words(line[x], w);
-        commit_sized_cell(d, sized, x, true);
+        commit_in_row(d, sized, x, true);
       }
     }
   } else {

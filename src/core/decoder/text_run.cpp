@@ -190,11 +190,11 @@ size_t put_sized_characters(Decoder& d, const uint8_t* from, size_t count, int& 
     if (cell_byte(w, offsetof(PageCell, flags)) & kFlagProtected) break;
     set_cell_character(w, character_bits(character));
     set_cell_words(c, w);
-    if (i == 0) batch = begin_sized_run(d, sized, x);
+    if (i == 0) batch = open_batch(d, sized, x);
     if (batch)
-      batch_cell(d, sized, x, false);
+      batch_cells(d, sized, x, x + 1, false, c.size);
     else
-      commit_sized_cell(d, sized, x, true);
+      commit_in_row(d, sized, x, true);
     written = x + 1;
     const bool wide = cell_byte(w, offsetof(PageCell, size)) & kSizeDoubleWidth;
     x = std::min(x + (wide ? 2 : 1), last + 1);
@@ -313,7 +313,7 @@ size_t put_plain_characters(Decoder& d, const uint8_t* from, size_t count, int& 
 //     text capture are written back
 //   - but not drawn alike: cells of rows without sizes are marked (Page::pending) for
 //     draw_pending, cells of rows with sizes are committed or wait in the batch
-//     (begin_sized_run); decode_finish draws both
+//     (open_batch); decode_finish draws both
 //   - the state is still state_ground, and neither the SUB counter nor the requested
 //     mode changed (so the pump looks at them only between runs)
 //   - bytes[n], if n < count, is a byte the run cannot take: the caller hands it to the
