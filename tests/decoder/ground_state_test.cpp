@@ -56,7 +56,7 @@ TEST(SerialAttributes, InMosaicModeThePositionShowsTheHeldMosaic) {
 // Inside text, RPT, the shifts and the mosaic attributes go on in the run; where the run
 // would not give what their state routines give (a repeat reaching the last column, a
 // diacritic or a single shift to repeat or to hold), those take them. decode() checks each
-// stream against byte-by-byte feeding, split feeding and the state routines alone.
+// stream, fed whole, byte by byte and split, against the decoder without shortcuts.
 TEST(TextRuns, TakeRepeatsShiftsAndMosaicAttributesAsTheStateRoutinesDo) {
   struct Case {
     std::string stream;

@@ -1,7 +1,7 @@
 // Streams from real pages (tests/data/cept, see its README): the footer in the last cell,
 // row backgrounds that scroll with their rows, backgrounds after the colour table
 // changed, DRCS row repeats, serial double width, bad colour definitions, and the text
-// runs against the state routines alone.
+// runs against the decoder without shortcuts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -160,18 +160,18 @@ TEST(RealPages, SerialDoubleWidthShowsItsText) {
     }
   }
   // A colour between the letters takes a double-width position too, in a text run as
-  // through the state routines (decode compares them).
+  // without shortcuts (decode compares them).
   DecodedPage more = decode(fixture("serial-double-width.cept") + c1(0x83) + "CD");
   EXPECT_EQ(more.cell(8, 0).code, 'C');
   EXPECT_EQ(more.cell(8, 0).fg, 3);
   EXPECT_EQ(more.cell(10, 0).code, 'D');
 }
 
-// decode() compares the text runs with feeding byte by byte and with the state routines
-// alone; the first byte of the fuzz inputs was the fuzz target's choice of options. In
-// each a row keeps a double height at normal height from the bottom of the scroll area it
-// scrolled out of, and a size run then meets it: committed cell by cell, the changing
-// double widths reach that cell and show its double height; the batch must too.
+// decode() compares the text runs and the batch with the decoder without shortcuts; the
+// first byte of the fuzz inputs was the fuzz target's choice of options. In each a row
+// keeps a double height at normal height from the bottom of the scroll area it scrolled
+// out of, and a size run then meets it: committed cell by cell, the changing double
+// widths reach that cell and show its double height; the batch must too.
 TEST(RealPages, RowsWithSizesGiveOnePageOnEveryPath) {
   for (const char* name : {"sizes-fast-path-differs-1.cept", "sizes-fast-path-differs-2.cept"}) {
     SCOPED_TRACE(name);
