@@ -175,6 +175,7 @@ void compare_state(Comparison& c, const Decoder& a, const Decoder& b) {
   c.value("text capture fill", a.text_capture.fill, b.text_capture.fill);
   c.values("text capture", a.text_capture.text, b.text_capture.text);
   c.value("SUB count", a.sub_count, b.sub_count);
+  c.value("CON count", a.cursor_on_count, b.cursor_on_count);
   c.value("identification requested", a.identification_requested, b.identification_requested);
   c.value("cursor report requested", a.cursor_report_requested, b.cursor_report_requested);
   c.value("third report requested", a.third_report_requested, b.third_report_requested);
