@@ -151,8 +151,10 @@ TEST(ZetiTool, ProgressLineOnlyOnATerminal) {
   // script(1) gives the tool a terminal; its output is what the terminal showed.
   const ToolRun tty = run(d, "script -qec \"" + line + "\" /dev/null");
   EXPECT_EQ(tty.code, 1);
-  EXPECT_NE(tty.out.find("\r\033[K7 von 7 Dateien, 1 fehlgeschlagen"), std::string::npos)
-      << tty.out;
+  // Each line overwrites the one before; the last stands after the failure's message
+  // when the failing file is the last one done.
+  EXPECT_NE(tty.out.find("\r\033[K1 von 7 Dateien"), std::string::npos) << tty.out;
+  EXPECT_NE(tty.out.find("7 von 7 Dateien, 1 fehlgeschlagen"), std::string::npos) << tty.out;
   const ToolRun pipe = run(d, line);
   EXPECT_EQ(pipe.code, 1);
   EXPECT_EQ(pipe.err.find('\r'), std::string::npos) << pipe.err;
