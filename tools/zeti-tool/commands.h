@@ -10,5 +10,9 @@ int run_ini(int argc, char** argv);
 int run_font(int argc, char** argv);
 int run_res(int argc, char** argv);
 int run_play(int argc, char** argv);
+int run_lzh_decode(int argc, char** argv);
+int run_rpt_decode(int argc, char** argv);
+int run_crc16(int argc, char** argv);
+int run_crc32(int argc, char** argv);
 
 }  // namespace zeti_tool
