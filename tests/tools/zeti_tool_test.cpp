@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <random>
 #include <regex>
 #include <string>
 
+#include "support/lzhuf_encoder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -180,6 +182,103 @@ TEST(ZetiTool, JsonGivesEachRowsTextInUnicodeBesideTheCells) {
   for (size_t at = 0; (at = row_text.find("\n    \"", at)) != std::string::npos; ++at) ++strings;
   EXPECT_EQ(strings, lines);
   EXPECT_NE(r.out.find("{\"code\":"), std::string::npos);  // the cells are still there
+}
+
+// The decompressors and checksums on files: the test archives and a stream of the test
+// encoder that rebuilds the tree decoded as Debian's lhasa decodes them, and the
+// refusals of what is not a -lh1- member or does not match its CRC.
+const std::string kLzh = ZETI_SOURCE_DIR "/tests/data/lzh/";
+
+bool have_lhasa() {
+  return std::system("command -v lhasa >/dev/null 2>&1") == 0;
+}
+
+TEST(ZetiTool, LzhDecodeMatchesLhasaOnTheTestArchives) {
+  if (!have_lhasa()) GTEST_SKIP() << "lhasa is not installed (scripts/setup installs it)";
+  TempDir d;
+  std::mt19937 random(9);
+  std::vector<uint8_t> data(40000);
+  for (size_t i = 0; i < data.size(); ++i)
+    data[i] = i < 20000 ? static_cast<uint8_t>(random()) : "abc \n"[random() % 5];
+  write_file(d.file("made.lzh"),
+             zeti_test::lzh_archive("made.bin", data, zeti_test::lzhuf_encode(data)));
+  const struct {
+    std::string archive, member;
+  } kMembers[] = {
+      {kLzh + "lharc113c_lh1.lzh", ""},        {kLzh + "lha_amiga122_lh1.lzh", ""},
+      {kLzh + "lhmelt_h1_lh1.lzh", ""},        {kLzh + "lh1-64k.lzh", ""},
+      {kLzh + "jlha_lh1_l0.lzh", "gpl-2.txt"}, {kLzh + "jlha_lh1_l0.lzh", "test_data.ref"},
+      {kLzh + "jlha_lh1_l0.lzh", "true.bin"},  {d.file("made.lzh"), ""}};
+  for (const auto& m : kMembers) {
+    SCOPED_TRACE(m.archive + " " + m.member);
+    const std::string choose = m.member.empty() ? "" : " --member " + m.member;
+    const ToolRun ours = run(d, "$T lzh-decode --lzh" + choose + " '" + m.archive + "' $D/ours");
+    ASSERT_EQ(ours.code, 0) << ours.err;
+    const ToolRun theirs = run(d, "lhasa pq '" + m.archive + "' " + m.member + " >$D/theirs");
+    ASSERT_EQ(theirs.code, 0) << theirs.err;
+    EXPECT_FALSE(read_file(d.file("ours")).empty());
+    EXPECT_EQ(read_file(d.file("ours")), read_file(d.file("theirs")));
+  }
+  EXPECT_EQ(read_file(d.file("ours")), std::string(data.begin(), data.end()));
+}
+
+TEST(ZetiTool, DecompressorsAndChecksumsOnFiles) {
+  TempDir d;
+  // An archive whose method byte says -lh5-, one whose CRC is wrong (the header sum
+  // mended both times), and a plain stream cut short.
+  std::string archive = read_file(kLzh + "lharc113c_lh1.lzh");
+  std::string lh5 = archive, bad_crc = archive;
+  lh5[5] = '5';
+  lh5[1] = static_cast<char>(lh5[1] + 4);
+  const size_t crc_at = 22 + static_cast<uint8_t>(archive[21]);
+  bad_crc[crc_at] = static_cast<char>(bad_crc[crc_at] + 1);
+  bad_crc[1] = static_cast<char>(bad_crc[1] + 1);
+  write_file(d.file("lh5.lzh"), lh5);
+  write_file(d.file("crc.lzh"), bad_crc);
+  write_file(d.file("short.lzhuf"),
+             read_file(kLzh + "raw/lharc113c_gpl2_stream.lzhuf").substr(0, 3000));
+  write_file(d.file("huge.lzhuf"), std::string("\xff\xff\xff\xff\x00", 5));
+  write_file(d.file("rpt.bin"), std::string("A\x12\x23\x12\x12\x12\x05", 7));
+  write_file(d.file("check.txt"), "123456789");
+  write_file(d.file("old"), "old");
+  const Case cases[] = {
+      {"$T lzh-decode --lzh $D/lh5.lzh $D/old", 1,
+       "mit \"-lh5-\" gepackt; entpackt wird nur \"-lh1-\""},
+      {"$T lzh-decode --lzh $D/crc.lzh $D/old", 1,
+       "Prüfsumme falsch \\(CRC-16 a33a, im Kopf a33b\\)"},
+      {"$T lzh-decode $D/short.lzhuf $D/old", 1, "Daten enden nach \\d+ von 18092 Bytes"},
+      {"$T lzh-decode $D/huge.lzhuf $D/old", 1, "größer als 256 MiB"},
+      {"$T lzh-decode --lzh --member nope " + kLzh + "jlha_lh1_l0.lzh $D/old", 1,
+       "keine Datei \"nope\""},
+      {"$T lzh-decode $D/check.txt", 2, "Aufruf: zeti-tool lzh-decode"},
+      {"$T lzh-decode --member x $D/check.txt $D/old", 2, "Aufruf"},
+      {"$T lzh-decode --fast $D/check.txt $D/old", 2, "unbekannte Option \"--fast\""},
+      {"$T rpt-decode $D/rpt.bin", 2, "Aufruf: zeti-tool rpt-decode"},
+      {"$T crc32", 2, "Aufruf: zeti-tool crc32"},
+      {"$T crc16 --fif $D/check.txt", 2, "unbekannte Option"},
+      {"head -c 67108865 /dev/zero | $T crc32 -", 1, "länger als 64 MiB"},
+      {"$T rpt-decode $D/rpt.bin /dev/full", 1, "Datei nicht geschrieben: /dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ToolRun r = run(d, c.line);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
+  }
+  EXPECT_EQ(read_file(d.file("old")), "old");  // no refused decode touched the output
+
+  const ToolRun rpt = run(d, "$T rpt-decode $D/rpt.bin $D/old");
+  EXPECT_EQ(rpt.code, 0) << rpt.err;
+  EXPECT_EQ(read_file(d.file("old")), "AAAA\x12");
+  const ToolRun plain = run(d, "$T lzh-decode " + kLzh + "raw/hamradio_test_data.lzh_ref -");
+  EXPECT_EQ(plain.code, 0) << plain.err;
+  EXPECT_EQ(plain.out, read_file(kLzh + "raw/hamradio_test_data.ref"));
+  const ToolRun sums = run(d,
+                           "$T crc16 $D/check.txt && $T crc32 $D/check.txt - <$D/check.txt "
+                           "&& $T crc32 --fif $D/check.txt");
+  EXPECT_EQ(sums.code, 0) << sums.err;
+  EXPECT_EQ(sums.out, "bb3d  " + d.file("check.txt") + "\ncbf43926  " + d.file("check.txt") +
+                          "\ncbf43926  -\n340bc6d9  " + d.file("check.txt") + "\n");
 }
 
 }  // namespace
