@@ -58,6 +58,17 @@ struct Case {
   const char* err;  // a regular expression the standard error must contain
 };
 
+// Runs each line and checks its exit code and standard error.
+template <size_t N>
+void expect_runs(const TempDir& d, const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ToolRun r = run(d, c.line);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
+  }
+}
+
 TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
   TempDir d;
   make_fixtures(d);
@@ -104,12 +115,7 @@ TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
       {"$T cept2txt -o $D/o - $D/page.cept", 2, "Standardeingabe"},
       {"$T cept2json -o $D/ok.ini $D/page.cept $D/page.cept", 2, "ist kein Verzeichnis"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ToolRun r = run(d, c.line);
-    EXPECT_EQ(r.code, c.code) << r.err;
-    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
-  }
+  expect_runs(d, cases);
 }
 
 // Every page of the test set, plus one input that cannot be read in the middle.
@@ -259,12 +265,7 @@ TEST(ZetiTool, DecompressorsAndChecksumsOnFiles) {
       {"head -c 67108865 /dev/zero | $T crc32 -", 1, "länger als 64 MiB"},
       {"$T rpt-decode $D/rpt.bin /dev/full", 1, "Datei nicht geschrieben: /dev/full"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ToolRun r = run(d, c.line);
-    EXPECT_EQ(r.code, c.code) << r.err;
-    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
-  }
+  expect_runs(d, cases);
   EXPECT_EQ(read_file(d.file("old")), "old");  // no refused decode touched the output
 
   const ToolRun rpt = run(d, "$T rpt-decode $D/rpt.bin $D/old");
