@@ -74,7 +74,7 @@ int run_crc32(int argc, char** argv) {
   static const char kUsage[] =
       "Aufruf: zeti-tool crc32 [--fif] DATEI...\n"
       "Zeigt die übliche CRC-32 jeder DATEI (\"-\" liest die Standardeingabe).\n"
-      "  --fif   statt dessen die Dateiprüfsumme einer FIF-Übertragung (Start 0xFFFFFFFF,\n"
+      "  --fif   stattdessen die Dateiprüfsumme einer FIF-Übertragung (Start 0xFFFFFFFF,\n"
       "          kein abschließendes XOR: das Komplement der üblichen)\n";
   return sum_files(argc, argv, kUsage, true, crc32_text);
 }

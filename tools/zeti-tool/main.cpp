@@ -21,7 +21,7 @@ constexpr ToolCommand kCommands[] = {
     {"res", "Win16-Ressourcendatei mit Dialogen, Texten und Menüs auflisten", zeti_tool::run_res},
     {"play", "Aufzeichnung wie der Logfile-Treiber abspielen, Seiten als Text",
      zeti_tool::run_play},
-    {"lzh-decode", "LZHUF-Strom oder -lh1--Datei eines .lzh-Archivs entpacken",
+    {"lzh-decode", "LZHUF-Strom oder Datei eines .lzh-Archivs (-lh1-) entpacken",
      zeti_tool::run_lzh_decode},
     {"rpt-decode", "RPT-Codes einer Dateiübertragung expandieren", zeti_tool::run_rpt_decode},
     {"crc16", "CRC-16 von Dateien (wie Schicht 2 und Übertragungsblöcke)", zeti_tool::run_crc16},
