@@ -203,9 +203,9 @@ TEST(ZetiTool, LzhDecodeMatchesLhasaOnTheTestArchives) {
   if (!have_lhasa()) GTEST_SKIP() << "lhasa is not installed (scripts/setup installs it)";
   TempDir d;
   std::mt19937 random(9);
-  std::vector<uint8_t> data(40000);
+  std::vector<uint8_t> data(60000);  // 40000 literals rebuild the tree once
   for (size_t i = 0; i < data.size(); ++i)
-    data[i] = i < 20000 ? static_cast<uint8_t>(random()) : "abc \n"[random() % 5];
+    data[i] = i < 40000 ? static_cast<uint8_t>(random()) : "abc \n"[random() % 5];
   write_file(d.file("made.lzh"),
              zeti_test::lzh_archive("made.bin", data, zeti_test::lzhuf_encode(data)));
   const struct {
