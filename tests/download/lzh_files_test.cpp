@@ -120,6 +120,14 @@ TEST(LzhArchives, HeaderLevelTwoAndBrokenHeaders) {
     ASSERT_TRUE(zeti::lzh_expand({a.data() + m.data_offset, m.data_size}, 11, out));
     EXPECT_EQ(out, data);
     EXPECT_EQ(zeti::lzh_member_at(a, m.next_offset, m, &error), zeti::LzhHeader::kEnd);
+    // Cut inside its fixed 26 bytes: nothing is read beyond the cut (the bytes there
+    // would make a whole header with the name).
+    for (size_t cut : {22, 23, 25}) {
+      error.clear();
+      EXPECT_EQ(zeti::lzh_member_at({a.data(), cut}, 0, m, &error), zeti::LzhHeader::kBad);
+      EXPECT_EQ(error, "Archivkopf unvollständig") << cut;
+      EXPECT_EQ(m.name, "") << cut;
+    }
   }
   const std::vector<uint8_t> good = zeti_test::lzh_archive("x.txt", data, stream);
   const struct {

@@ -21,7 +21,7 @@ bool read_extended(std::span<const uint8_t> a, size_t pos, size_t size, LzhMembe
                    size_t* length) {
   *length = 0;
   while (size != 0) {
-    if (size < 3 || a.size() - pos < size) return false;
+    if (size < 3 || pos > a.size() || a.size() - pos < size) return false;
     if (a[pos] == 0x01) m.name.assign(reinterpret_cast<const char*>(&a[pos + 1]), size - 3);
     *length += size;
     pos += size;
@@ -76,6 +76,7 @@ LzhHeader lzh_member_at(std::span<const uint8_t> a, size_t offset, LzhMember& m,
     m.data_size = packed - extended;
   } else if (m.level == 2) {
     const size_t total = size_t(head_size) | size_t(head_sum) << 8;
+    if (c.data.size() < 26) return bad(error, "Archivkopf unvollständig");
     c.pos = 21;
     m.crc = cursor_u16(c);
     m.has_crc = true;
