@@ -1,5 +1,5 @@
-// The LZHUF decoder: real streams, streams of the test encoder (rebuilds of the tree
-// included), the window it starts with, blocks cut anywhere and the sink's chunks.
+// The LZHUF decoder: real streams and archive members, streams of the test encoder (rebuilds of the
+// tree included), the window it starts with, blocks cut anywhere and the sink's chunks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/lzh_decoder.h"
+#include "download/lzh_files.h"
 #include "download/push_feed.h"
 #include "support/lzhuf_encoder.h"
 
@@ -72,6 +73,23 @@ TEST(LzhDecoder, RealStreamsWholeByteByByteAndCutAnywhere) {
   expect_same_for_every_cut(small.stream, small.expected, 1, 200);
   const RawStream large = raw("lharc113c_gpl2_stream.lzhuf", "gpl-2.txt");
   expect_same_for_every_cut(large.stream, large.expected, 37, 200);
+  // The largest member of another encoder and the long runs of zeros.
+  for (const auto& [file, member] :
+       {std::pair{"jlha_lh1_l0.lzh", "true.bin"}, std::pair{"lh1-64k.lzh", "65536.BIN"}}) {
+    SCOPED_TRACE(member);
+    const std::vector<uint8_t> archive = load(kData + file);
+    zeti::LzhMember m;
+    size_t offset = 0;
+    while (zeti::lzh_member_at(archive, offset, m, nullptr) == zeti::LzhHeader::kMember &&
+           m.name != member)
+      offset = m.next_offset;
+    ASSERT_EQ(m.name, member);
+    const std::vector<uint8_t> stream(archive.begin() + m.data_offset,
+                                      archive.begin() + m.data_offset + m.data_size);
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(zeti::lzh_expand(stream, m.original_size, expected));
+    expect_same_for_every_cut(stream, expected, 53, 100);
+  }
 }
 
 TEST(LzhDecoder, EncoderStreamsDecodeToTheEncodersInput) {
