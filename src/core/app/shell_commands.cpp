@@ -6,6 +6,7 @@
 #include "session/access_dialogs.h"
 #include "session/connection_scripts.h"
 #include "session/modem_settings.h"
+#include "transport/serial_dialog.h"
 #include "transport/tcp_dialog.h"
 #include "ui/dialog_helpers.h"
 #include "ui/keymap_dialog.h"
@@ -28,6 +29,8 @@ constexpr uint32_t kHangUpWaitTicks = 7500 / 42 + 1;
 // script's time-out.
 bool line_ready(Zeti& z) {
   Transport& t = z.transport;
+  // A serial device that went away is looked for again.
+  if (t.driver_number == kDriverComm && t.serial.fd < 0) line_close(t);
   if (t.driver_number != kDriverNone || t.settings.line.driver == kDriverNone) return true;
   if (line_open(t) != kLayer2None) {
     if (z.window) z.window->status_text(StatusField::Mode, t.mode_text);
@@ -69,6 +72,20 @@ void hang_up(Zeti& z) {
   s.hanging_up = true;
   s.hang_up_deadline = s.ticks + kHangUpWaitTicks;
   if (!script_disconnect(z.session)) script_logout(z.session);
+}
+
+// The line taken down and opened again with the settings just confirmed for `driver`;
+// a recording being played gives way, the file's line comes back with them.
+void line_restart(Zeti& z, uint8_t driver) {
+  line_stop(z);
+  if (z.shell.playing) {
+    const TransportSettings chosen = z.transport.settings;
+    z.transport.settings = z.shell.configured;
+    z.transport.settings.tcp = chosen.tcp;
+    z.transport.settings.serial = chosen.serial;
+    z.shell.playing = false;
+  }
+  z.transport.settings.line.driver = driver;
 }
 
 void toggle_attributes(Zeti& z, int value) {
@@ -146,18 +163,18 @@ void zeti_command(Zeti& z, int command) {
     case 20086:  // the TCP/IP driver's server
       if (z.dialogs && dialog_run(*z.dialogs, z.resources, kTcpDialog,
                                   tcp_dialog_proc(*z.dialogs, z.transport.settings.tcp)) == kIdOk) {
-        line_stop(z);
-        if (z.shell.playing) {
-          // The recording gives way to the chosen server: the file's line comes back
-          // with the new host and port.
-          const TcpSettings tcp = z.transport.settings.tcp;
-          z.transport.settings = z.shell.configured;
-          z.transport.settings.tcp = tcp;
-          z.shell.playing = false;
-        }
-        z.transport.settings.line.driver = kDriverTcp;
+        line_restart(z, kDriverTcp);
         modem_tcp_preset(z.session.modem);
         shell_show_welcome_page(z);  // naming the new server
+        line_start(z);
+        save_settings(z);
+      }
+      break;
+    case 20009:  // the serial port
+      if (z.dialogs && dialog_run(*z.dialogs, z.resources, kSerialDialog,
+                                  serial_dialog_proc(*z.dialogs, z.transport.settings.serial,
+                                                     serial_devices_present())) == kIdOk) {
+        line_restart(z, kDriverComm);
         line_start(z);
         save_settings(z);
       }

@@ -17,8 +17,9 @@ namespace zeti {
 namespace {
 
 // Commands that work in this build; the menu shows every other one greyed.
-constexpr int kWorkingCommands[] = {20001, 20002, 20004, 20010, 20013, 20014, 20015, 20017, 20018,
-                                    20020, 20024, 20046, 20055, 20056, 20057, 20058, 20059, 20076};
+constexpr int kWorkingCommands[] = {20001, 20002, 20004, 20009, 20010, 20013, 20014,
+                                    20015, 20017, 20018, 20020, 20024, 20046, 20055,
+                                    20056, 20057, 20058, 20059, 20076};
 
 bool working(int command) {
   for (int c : kWorkingCommands)
@@ -270,6 +271,10 @@ void shell_after_pump(Zeti& z, uint16_t changed) {
   if (tcp_failed && tcp.failure_new && z.window)
     z.window->status_text(StatusField::Message, tcp.failure);
   tcp.failure_new = false;
+  // A serial device lost during a call: after the offline transition's message.
+  SerialPort& serial = z.transport.serial;
+  if (serial.failure_new && z.window) z.window->status_text(StatusField::Message, serial.failure);
+  serial.failure_new = false;
   if (z.session.result != 0) {
     offline_transition(z);
     const char* text = tcp_failed ? tcp.failure.c_str() : result_message(z.session.result);

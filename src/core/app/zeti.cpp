@@ -152,6 +152,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
 void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
   shell_take_clock(z);
+  z.transport.dialling = z.shell.dialling;  // what a carrier change means to the driver
   shell_after_pump(z, pump_line(z.transport));
   shell_send_dial_text(z);
   shell_terminal_mode(z);  // the end of the pump's work: the same tick

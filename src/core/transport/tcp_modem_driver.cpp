@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "transport/line_clock.h"
 #include "transport/transport.h"
 
 namespace zeti {
@@ -23,14 +23,8 @@ namespace {
 
 constexpr uint16_t kTcpReadMax = 2048;
 
-uint64_t monotonic_ms() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 uint64_t now(const TcpModem& m) {
-  return m.now_ms ? m.now_ms() : monotonic_ms();
+  return line_clock_ms(m.now_ms);
 }
 
 void answer(TcpModem& m, const char* text) {

@@ -41,6 +41,7 @@ Transport::~Transport() {
 void transport_init(Transport& t, Decoder* decoder) {
   t.decoder = decoder;
   for (LineDriver& d : t.drivers) d = {&kNoLineDriver, nullptr};
+  t.drivers[kDriverComm] = {&kSerialDriver, &t.serial};
   t.drivers[kDriverTcp] = {&kTcpModemDriver, &t.tcp};
   t.drivers[kDriverLogFile] = {&kLogFileDriver, &t.logfile};
   bih_init(t.bih, t.ring_present ? &t.ring : nullptr);

@@ -18,6 +18,7 @@
 #include "transport/line_status.h"
 #include "transport/logfile_driver.h"
 #include "transport/ly2.h"
+#include "transport/serial_driver.h"
 #include "transport/tcp_modem_driver.h"
 #include "transport/transport_settings.h"
 
@@ -44,7 +45,8 @@ struct Transport {
 
   BlockQueue received, presentation, send, transmit;
 
-  uint16_t status = 0;           // the line status word (line_status.h)
+  uint16_t status = 0;    // the line status word (line_status.h)
+  bool dialling = false;  // the shell is dialling a call (a carrier change then means online)
   uint16_t previous_status = 0;  // after the previous pump run
   uint16_t changed = 0;          // previous XOR current
   uint8_t pump_depth = 0;
@@ -64,6 +66,7 @@ struct Transport {
   Ly2Receiver ly2;
   LogFileDriver logfile;
   TcpModem tcp;
+  SerialPort serial;
 
   int32_t block_budget = -1;  // blocks that may still be allocated; negative: no limit
   BlockCache block_cache;     // spare blocks while the line is busy

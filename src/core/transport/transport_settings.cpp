@@ -27,6 +27,19 @@ std::array<SettingDescriptor, 4> line_settings_table(LineSettings& s) {
   }};
 }
 
+std::array<SettingDescriptor, 7> serial_settings_table(SerialSettings& s) {
+  return {{
+      {"COMM", kSettingSection, 0, 0, 0, 0, nullptr, nullptr},
+      {"PORT", kSettingSigned, 1, 0, 4, 0xFF, &s.port, nullptr},
+      {"BAUD", kSettingOption, 1, 0, 0, 0xFF, &s.baud,
+       "300\n600\n1200\n2400\n4800\n9600\n19200\n38400\n"},
+      {"PARITY", kSettingOption, 1, 0, 0, 0xFF, &s.parity, "N\nE\nO\n1\n"},
+      {"DATA", kSettingOption, 1, 0, 0, 0xFF, &s.data, "5\n6\n7\n8\n"},
+      {"STOP", kSettingOption, 1, 0, 0, 0xFF, &s.stop, "1\n1.5\n2\n"},
+      {"DEVICE", kSettingQuotedText, 63, 0, 0, 0, s.device, nullptr},
+  }};
+}
+
 std::array<SettingDescriptor, 4> logfile_settings_table(LogFileSettings& s) {
   return {{
       {"LOGFILE", kSettingSection, 0, 0, 0, 0, nullptr, nullptr},
@@ -46,6 +59,7 @@ std::array<SettingDescriptor, 3> tcp_settings_table(TcpSettings& s) {
 
 void transport_settings_register(SettingsRegistry& registry, TransportSettings& s) {
   settings_register(registry, line_settings_table(s.line));
+  settings_register(registry, serial_settings_table(s.serial));
   settings_register(registry, logfile_settings_table(s.logfile));
   settings_register(registry, tcp_settings_table(s.tcp));
 }

@@ -1,5 +1,6 @@
-// The transport's settings: sections LAYER1 (driver and layer 2), LOGFILE (the
-// recording played by the log-file driver) and TCP (the host the TCP driver dials).
+// The transport's settings: sections LAYER1 (driver and layer 2), COMM (the serial
+// port), LOGFILE (the recording played by the log-file driver) and TCP (the host the
+// TCP driver dials).
 #pragma once
 
 #include <array>
@@ -31,6 +32,19 @@ struct LineSettings {
   uint8_t datexj = 1;            // DATEXJ: 1 the videotex service, 0 other hosts (VT100)
 };
 
+// Option indexes of COMM.
+enum SerialBaud : uint8_t { kBaud2400 = 3, kBaudCount = 8 };
+enum SerialParity : uint8_t { kParityNone = 0, kParityEven, kParityOdd, kParityMark };
+
+struct SerialSettings {
+  int8_t port = 2;               // PORT: COM n, the device /dev/ttyS(n-1)
+  uint8_t baud = kBaud2400;      // BAUD: 300 ... 38400
+  uint8_t parity = kParityNone;  // PARITY: N E O 1
+  uint8_t data = 3;              // DATA: 5 6 7 8
+  uint8_t stop = 0;              // STOP: 1 1.5 2
+  char device[64] = "";          // DEVICE: any other device; wins over PORT when set
+};
+
 struct LogFileSettings {
   uint16_t blocksize = 512;  // BLOCKSIZE: kept in the file, used by nothing
   uint8_t skip_dct = 1;      // SKIP_DCT: play through page ends without waiting for TER
@@ -44,6 +58,7 @@ struct TcpSettings {
 
 struct TransportSettings {
   LineSettings line;
+  SerialSettings serial;
   LogFileSettings logfile;
   TcpSettings tcp;
 };
@@ -52,10 +67,11 @@ struct TransportSettings {
 std::string line_driver_name(uint8_t number);  // empty past the list
 
 std::array<SettingDescriptor, 4> line_settings_table(LineSettings& s);
+std::array<SettingDescriptor, 7> serial_settings_table(SerialSettings& s);
 std::array<SettingDescriptor, 4> logfile_settings_table(LogFileSettings& s);
 std::array<SettingDescriptor, 3> tcp_settings_table(TcpSettings& s);
 
-// Registers LAYER1, LOGFILE and TCP bound to the record, which must outlive the
+// Registers LAYER1, COMM, LOGFILE and TCP bound to the record, which must outlive the
 // registry.
 void transport_settings_register(SettingsRegistry& registry, TransportSettings& s);
 
