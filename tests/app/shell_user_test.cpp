@@ -73,21 +73,27 @@ TEST_F(ShellUser, ANewHomeGetsTheTcpDriverAndTheWelcomePage) {
 }
 
 TEST_F(ShellUser, AnExistingSettingsFileKeepsItsDriver) {
-  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), "[LAYER1]\r\nDRIVER=COMM\r\n"));
+  ASSERT_TRUE(zeti_test::write_file(
+      home.file("ZETI.INI"),
+      "[LAYER1]\r\nDRIVER=COMM\r\n\r\n[COMM]\r\nDEVICE=\"" + home.file("ttyNONE") + "\"\r\n"));
   start();
   EXPECT_EQ(z.transport.settings.line.driver, zeti::kDriverComm);
   EXPECT_STREQ(z.session.modem.dialprefix, "");
 }
 
 TEST_F(ShellUser, ADriverThatCannotOpenIsNamedAtOnceWhenDialling) {
-  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), "[LAYER1]\r\nDRIVER=COMM\r\n"));
+  const std::string device = home.file("ttyNONE");
+  ASSERT_TRUE(zeti_test::write_file(
+      home.file("ZETI.INI"),
+      "[LAYER1]\r\nDRIVER=COMM\r\n\r\n[COMM]\r\nDEVICE=\"" + device + "\"\r\n"));
   start();
   EXPECT_TRUE(window.enabled[20013]) << "Anwahl is enabled at start";
   zeti::zeti_command(z, 20013);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(dialogs.boxes[0].text,
             "Der Leitungstreiber COMM kann nicht ge\xf6"
-            "ffnet werden: Dieser Treiber ist noch nicht eingebaut.");
+            "ffnet werden: Ger\xe4t nicht unterst\xfctzt! " +
+                device + " gibt es nicht.");
   EXPECT_EQ(dialogs.boxes[0].caption, "Anwahl");
   EXPECT_FALSE(z.shell.dialling);
   EXPECT_FALSE(zeti::macro_running(z.session)) << "no connect script waits for its time-out";

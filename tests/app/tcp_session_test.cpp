@@ -25,6 +25,7 @@
 #include "support/build_start_options.h"
 #include "support/loopback_centre.h"
 #include "support/recording_main_window.h"
+#include "support/shell_keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -66,12 +67,7 @@ class TcpSession : public ::testing::Test {
     }
     return false;
   }
-  void key(int vk, bool shift = false) {
-    if (shift) zeti::zeti_key(z, 16, 0);
-    zeti::zeti_key(z, vk, 0);
-    zeti::zeti_key(z, vk, zeti::kKeyDataReleased);
-    if (shift) zeti::zeti_key(z, 16, zeti::kKeyDataReleased);
-  }
+  void key(int vk, bool shift = false) { zeti_test::press_key(z, vk, shift); }
 };
 
 TEST_F(TcpSession, DialsShowsPagesNavigatesAndHangsUp) {

@@ -125,7 +125,7 @@ const std::vector<DialogCase>& dialog_cases() {
         {10818, kButton, "1"},     {10814, kButton, "5"},     {10815, kButton, "6"},
         {10816, kButton, "7"},     {10817, kButton, "8"},     {10822, kButton, "1"},
         {10823, kButton, "1 1/2"}, {10824, kButton, "2"},     {10813, kButton, "Datex-J Standard"},
-        {1, kButton, "Ok!"},       {2, kButton, "Abbruch"}}},
+        {1, kButton, "Ok!"},       {2, kButton, "Abbruch"},   {10825, kCombo, nullptr}}},
       {109, "Kleine Pause", {{10901, kStatic, nullptr}, {10902, kButton, "0%"}}},
       {113,
        "JPEG Dekompressor",

@@ -61,8 +61,7 @@ void HayesModem::remote_hang_up() {
 void HayesModem::vanish() {
   events.push_back("vanished");
   if (master >= 0) ::close(master);
-  master = -1;
-  carrier = data_mode = false;
+  master = -1;  // no lines to read any more: the driver finds out by reading
 }
 
 void HayesModem::command_line() {
@@ -149,6 +148,7 @@ void HayesModem::poll() {
 
 int hayes_modem_lines(int, void* modem) {
   const auto& m = *static_cast<const HayesModem*>(modem);
+  if (m.master < 0) return -1;
   return TIOCM_DSR | TIOCM_CTS | (m.carrier ? TIOCM_CAR : 0);
 }
 

@@ -299,6 +299,7 @@ TEST(SerialDriver, AModemUnpluggedDuringACallEndsItAfterTheLastBytes) {
             "Verbindung verloren: " + rig.modem.device + " ist nicht mehr da.");
   EXPECT_TRUE(rig.t->serial.failure_new);
   EXPECT_LT(rig.t->serial.fd, 0);
+  rig.pump();
   EXPECT_EQ(rig.status(), zeti::kStatusIdle) << "no DSR, no data ready: no busy loop";
   rig.type("ATZ\r");  // a write to the lost device is held, nothing breaks
   rig.pump();

@@ -271,10 +271,12 @@ void shell_after_pump(Zeti& z, uint16_t changed) {
   if (tcp_failed && tcp.failure_new && z.window)
     z.window->status_text(StatusField::Message, tcp.failure);
   tcp.failure_new = false;
-  // A serial device lost during a call: after the offline transition's message.
+  // A serial device lost during a call: once offline, after the transition's message.
   SerialPort& serial = z.transport.serial;
-  if (serial.failure_new && z.window) z.window->status_text(StatusField::Message, serial.failure);
-  serial.failure_new = false;
+  if (serial.failure_new && !z.shell.online) {
+    if (z.window) z.window->status_text(StatusField::Message, serial.failure);
+    serial.failure_new = false;
+  }
   if (z.session.result != 0) {
     offline_transition(z);
     const char* text = tcp_failed ? tcp.failure.c_str() : result_message(z.session.result);

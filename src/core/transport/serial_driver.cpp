@@ -147,11 +147,11 @@ bool serial_hang_up(Transport& t, void* self) {
   return true;
 }
 
-// The device went away during use: closed, offline, and the user told why.
-void lose_device(Transport& t, SerialPort& p, int error) {
+// The device went away during use: closed, and the user told why. The next poll
+// takes the line offline, so the pump reports the change.
+void lose_device(SerialPort& p, int error) {
   const bool vanished = error == 0 || error == EIO || error == ENXIO || error == ENODEV;
   close_port(p);
-  t.status = p.transmit_bits;
   p.failure =
       "Verbindung verloren: " + p.device +
       (vanished ? " ist nicht mehr da." : " meldet den Fehler " + std::to_string(error) + ".");
@@ -222,17 +222,17 @@ uint16_t serial_read(Transport& t, void* self, LineBlock& block) {
     return static_cast<uint16_t>(got);
   }
   if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-    lose_device(t, p, got == 0 ? 0 : errno);
+    lose_device(p, got == 0 ? 0 : errno);
   t.status = static_cast<uint16_t>(t.status & ~kStatusDataReady);
   return 0;
 }
 
-uint16_t serial_write(Transport& t, void* self, LineBlock& block) {
+uint16_t serial_write(Transport&, void* self, LineBlock& block) {
   auto& p = *static_cast<SerialPort*>(self);
   if (p.fd < 0) return 0;  // nothing accepted: the bytes wait for the next open
   const ssize_t sent = ::write(p.fd, block.data() + block.position, block.remaining());
   if (sent < 0) {
-    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) lose_device(t, p, errno);
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) lose_device(p, errno);
     return 0;
   }
   if (sent > 0) {
