@@ -48,6 +48,7 @@ enum : uint32_t {
   kSsRight = 2,
   kLbsSort = 0x0002,
   kCbsTypeMask = 0x03,
+  kCbsSimple = 1,
   kCbsDropDownList = 3,
   kCbsSort = 0x0100,
   kSbsVert = 0x0001,
@@ -227,7 +228,11 @@ void QtDialog::build(const zeti::DialogTemplate& dlg) {
       group->addButton(radio);
     }
     if (!item.widget) continue;
-    item.widget->setGeometry(to_pixels(spec.x, spec.y, spec.cx, spec.cy));
+    // A drop-down combo box's height is that of its open list; closed it is one line.
+    const bool drop_down =
+        spec.class_code == zeti::kClassComboBox && (spec.style & kCbsTypeMask) != kCbsSimple;
+    item.widget->setGeometry(
+        to_pixels(spec.x, spec.y, spec.cx, drop_down ? std::min<int>(spec.cy, 14) : spec.cy));
     item.widget->setVisible(spec.style & zeti::kStyleVisible);
     item.widget->setEnabled(!(spec.style & zeti::kStyleDisabled));
     connect_events(item);
@@ -577,7 +582,14 @@ int QtDialog::list_insert(int item, int index, std::string_view text) {
   if (auto* c = qobject_cast<QComboBox*>(i->widget)) {
     QSignalBlocker block(c);
     const int at = index < 0 ? c->count() : index;
+    // An entry added selects nothing and leaves the field's text as it was.
+    const bool none = c->currentIndex() < 0;
+    const QString text = c->currentText();
     c->insertItem(at, t);
+    if (none) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable()) c->setEditText(text);
+    }
     return at;
   }
   return -1;

@@ -3,6 +3,8 @@
 // placement, the dialogs' keyboard handling and message boxes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
@@ -219,6 +221,29 @@ TEST(ProgramWindow, RadioGroupsAreOneTabStopAndArrowsMoveTheChoice) {
     EXPECT_EQ(d->check_state(11709), 1) << "the status line stays at the bottom";
   });
   zeti::zeti_command(p.window.core(), 20024);
+  EXPECT_TRUE(ran);
+}
+
+// A drop-down combo box takes one line closed, as the device field of the serial
+// dialog; an entry added to its list selects nothing and leaves the field's text.
+TEST(ProgramWindow, TheSerialDialogsDeviceFieldIsOneLineAndKeepsItsText) {
+  Program p;
+  std::strcpy(p.window.core().transport.settings.serial.device, "/dev/pts/9");
+  bool ran = false;
+  QTimer::singleShot(50, [&] {
+    ran = true;
+    const auto guard = closing_the_modal_window();
+    zeti_qt::QtDialog* d = open_dialog(p.window);
+    ASSERT_TRUE(d && d->template_number() == 108);
+    QWidget* field = d->item_widget(10825);
+    EXPECT_LT(field->height(), 2 * field->fontMetrics().height()) << "closed: one line";
+    EXPECT_EQ(d->item_text(10825), "/dev/pts/9");
+    d->set_item_text_raw(10825, "");
+    d->list_add(10825, "/dev/ttyUSB7");
+    EXPECT_EQ(d->item_text(10825), "");
+    EXPECT_EQ(d->list_selection(10825), -1);
+  });
+  zeti::zeti_command(p.window.core(), 20009);
   EXPECT_TRUE(ran);
 }
 
