@@ -39,12 +39,19 @@ bool HayesModem::heard(std::string_view event) const {
 }
 
 void HayesModem::send(std::string_view bytes) {
+  out_ += bytes;
+  flush();
+}
+
+// As much as the pty takes now; the rest at the next poll, as a modem's buffer.
+void HayesModem::flush() {
   size_t done = 0;
-  while (master >= 0 && done < bytes.size()) {
-    const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;  // the pty holds 4 KiB and more; tests send less at a time
+  while (master >= 0 && done < out_.size()) {
+    const ssize_t n = ::write(master, out_.data() + done, out_.size() - done);
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+  out_.erase(0, done);
 }
 
 void HayesModem::drop_call(const char* reason) {
@@ -61,6 +68,7 @@ void HayesModem::remote_hang_up() {
 void HayesModem::vanish() {
   events.push_back("vanished");
   if (master >= 0) ::close(master);
+  out_.clear();
   master = -1;  // no lines to read any more: the driver finds out by reading
 }
 
@@ -116,6 +124,7 @@ void HayesModem::data_bytes(std::string_view bytes, uint64_t now) {
 
 void HayesModem::poll() {
   if (master < 0) return;
+  flush();
   termios tio{};
   if (::tcgetattr(master, &tio) == 0) {  // the slave's settings, seen from the master
     const bool on = cfgetospeed(&tio) != B0;

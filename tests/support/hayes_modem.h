@@ -36,12 +36,14 @@ struct HayesModem {
   HayesModem& operator=(const HayesModem&) = delete;
 
   void poll();
-  void send(std::string_view bytes);  // to the terminal
-  void remote_hang_up();              // the centre ends the call: NO CARRIER
-  void vanish();                      // the modem is unplugged: the master closed
+  void send(std::string_view bytes);  // to the terminal; what the pty cannot take waits
+  bool sending() const { return !out_.empty(); }
+  void remote_hang_up();  // the centre ends the call: NO CARRIER
+  void vanish();          // the modem is unplugged: the master closed
   bool heard(std::string_view event) const;
 
  private:
+  std::string out_;  // to the terminal, not yet taken by the pty
   uint64_t last_byte_ms_ = 0;
   uint64_t plus_ms_ = 0;
   int pluses_ = 0;
@@ -49,6 +51,7 @@ struct HayesModem {
   void command_line();
   void data_bytes(std::string_view bytes, uint64_t now);
   void drop_call(const char* reason);
+  void flush();
 };
 
 // The modem lines of the HayesModem at `modem` in TIOCMGET's bits (the driver's seam).

@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+#include "decoder/page_ops.h"
+#include "support/decoder_harness.h"
 #include "support/hayes_modem.h"
 #include "support/temp_dir.h"
 #include "transport/transport.h"
@@ -304,6 +306,29 @@ TEST(SerialDriver, AModemUnpluggedDuringACallEndsItAfterTheLastBytes) {
   rig.type("ATZ\r");  // a write to the lost device is held, nothing breaks
   rig.pump();
   EXPECT_EQ(rig.status(), zeti::kStatusIdle);
+}
+
+// A window too busy to decode: the pump leaves the bytes with the device (and the
+// modem, whose sending waits) and reads them as the decoder catches up, all in order.
+TEST(SerialDriver, NothingIsLostWhileTheDecoderIsBehind) {
+  SerialRig rig;
+  zeti_test::DecodedPage page = zeti_test::new_page();
+  rig.t->decoder = &page.d();
+  rig.t->feed_bytes_per_run = 2000;  // a busy window's share
+  ASSERT_EQ(zeti::line_open(*rig.t), zeti::kLayer2Ly2);
+  std::string flood;
+  for (int i = 0; flood.size() < 200000; ++i) flood += "Zeile " + std::to_string(i) + "\r\n";
+  flood += "ENDE";
+  rig.modem.send(flood);
+  EXPECT_TRUE(rig.modem.sending()) << "more than the pty holds";
+  for (int i = 0; i < 2000; ++i) {
+    rig.modem.poll();
+    zeti::pump_line(*rig.t);
+    rig.bytes_read += zeti::received_byte_count(*rig.t);
+    if (rig.bytes_read == flood.size() && !rig.t->presentation.head && !rig.t->received.head) break;
+  }
+  EXPECT_EQ(rig.bytes_read, flood.size());
+  EXPECT_EQ(zeti::read_text(page.d(), 0, page.d().st.row, 4), "ENDE") << "the last bytes, last";
 }
 
 TEST(SerialDriver, TheDeviceListShowsSerialDevicesOnly) {
