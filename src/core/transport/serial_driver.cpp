@@ -61,12 +61,11 @@ uint8_t refuse(Transport& t, SerialPort& p, const std::string& text) {
   return kLayer2None;
 }
 
-// The kernel
-// neither checks parity (the byte arrives unchanged, the error in the counters) nor
-// hangs up on a lost carrier (CLOCAL): the driver looks at both itself.
 }  // namespace
 
 void serial_make_raw(termios& tio, const SerialSettings& s) {
+  // The kernel neither checks parity (the byte arrives unchanged, the error in the
+  // counters) nor hangs up on a lost carrier (CLOCAL): the driver looks at both itself.
   tio.c_iflag = 0;
   tio.c_oflag = 0;
   tio.c_lflag = 0;
@@ -124,13 +123,16 @@ bool serial_close(Transport& t, void* self) {
   return true;
 }
 
+// DTR by TIOCMBIC/TIOCMBIS and by the rate 0, the POSIX way of hanging up, which
+// reaches devices without the modem-line calls too.
 void dtr_set(SerialPort& p, bool on) {
   int dtr = TIOCM_DTR;
-  ::ioctl(p.fd, on ? TIOCMBIS : TIOCMBIC, &dtr);
   if (on) {
     ::tcsetattr(p.fd, TCSANOW, &p.settings);
+    ::ioctl(p.fd, TIOCMBIS, &dtr);
   } else {
-    termios hang = p.settings;  // the rate 0 hangs up: the POSIX way to drop DTR
+    ::ioctl(p.fd, TIOCMBIC, &dtr);
+    termios hang = p.settings;
     cfsetospeed(&hang, B0);
     cfsetispeed(&hang, B0);
     ::tcsetattr(p.fd, TCSANOW, &hang);
