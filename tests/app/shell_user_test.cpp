@@ -88,6 +88,11 @@ TEST_F(ShellUser, ADriverThatCannotOpenIsNamedAtOnceWhenDialling) {
       "[LAYER1]\r\nDRIVER=COMM\r\n\r\n[COMM]\r\nDEVICE=\"" + device + "\"\r\n"));
   start();
   EXPECT_TRUE(window.enabled[20013]) << "Anwahl is enabled at start";
+  const std::string reason =
+      "Der Leitungstreiber COMM kann nicht ge\xf6"
+      "ffnet werden: Ger\xe4t nicht unterst\xfctzt! " +
+      device + " gibt es nicht.";
+  EXPECT_EQ(window.messages.back(), reason) << "the status line names it at start";
   zeti::zeti_command(z, 20013);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(dialogs.boxes[0].text,

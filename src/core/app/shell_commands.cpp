@@ -15,6 +15,7 @@ namespace zeti {
 
 void line_start(Zeti& z);
 void line_stop(Zeti& z);
+std::string line_open_failure(const Transport& t);
 bool shell_tool_command(Zeti& z, int command);
 void save_settings(Zeti& z);
 void shell_show_welcome_page(Zeti& z);
@@ -37,11 +38,8 @@ bool line_ready(Zeti& z) {
     return true;
   }
   if (z.dialogs)
-    z.dialogs->message_box("Der Leitungstreiber " + line_driver_name(t.settings.line.driver) +
-                               " kann nicht ge\xf6"
-                               "ffnet werden: " +
-                               t.open_error,
-                           "Anwahl", {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
+    z.dialogs->message_box(line_open_failure(t), "Anwahl",
+                           {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
   return false;
 }
 

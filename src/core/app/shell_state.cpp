@@ -220,10 +220,20 @@ void shell_check_driver_items(Zeti& z) {
   z.window->menu_check(20086, driver == kDriverTcp);
 }
 
+std::string line_open_failure(const Transport& t) {
+  return "Der Leitungstreiber " + line_driver_name(t.settings.line.driver) +
+         " kann nicht ge\xf6"
+         "ffnet werden: " +
+         t.open_error;
+}
+
 void line_start(Zeti& z) {
   if (z.window) z.window->status_text(StatusField::Message, "Modem Init");
   line_open(z.transport);
   if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
+  // A device that cannot be opened is named at once, not only when dialling.
+  if (z.window && !z.transport.open_error.empty())
+    z.window->status_text(StatusField::Message, line_open_failure(z.transport));
   shell_check_driver_items(z);
   if (!z.shell.playing) script_modem_init(z.session);
 }
