@@ -3,7 +3,7 @@
 // carrier and "CONNECT 2400", a centre's page in LY2 blocks (no clearing reset, a
 // redefined colour, a DRCS logo, the footer in the last cell of row 24, "press #"),
 // the next page for TER, and the ends of a call: DTR dropped, the centre hanging up,
-// the modem unplugged; and a pty without modem lines.
+// the modem unplugged; a modem answering garbage; and a pty without modem lines.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -204,6 +204,24 @@ TEST_F(SerialSession, AModemUnpluggedDuringACallEndsItWithAMessage) {
             "ffnet werden: Ger\xe4t nicht unterst\xfctzt! " +
                 missing + " gibt es nicht.");
   EXPECT_FALSE(z.shell.dialling);
+}
+
+// A modem that answers the dial with garbage: the connect script's wait runs out.
+TEST_F(SerialSession, AModemAnsweringGarbageRunsIntoTheTimeOut) {
+  modem.garbage = true;
+  modem.connect_text = "\x8f\xfe#?$ ~\x01";
+  start(kModem);
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  key(113);
+  ASSERT_TRUE(z.shell.dialling);
+  for (int i = 0; i < 40 * 1000 / 42 && z.shell.dialling; ++i) {  // 30 s of ticks, and more
+    modem.poll();
+    zeti::zeti_tick(z);
+  }
+  EXPECT_FALSE(z.shell.dialling);
+  EXPECT_FALSE(z.shell.online);
+  EXPECT_EQ(window.messages.back(), "Keine Verbindung");
+  EXPECT_TRUE(window.enabled[20013]) << "ready to dial again";
 }
 
 // A pty without modem lines: CONNECT brings the line online, the hang-up by DTR

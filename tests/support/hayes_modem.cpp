@@ -79,6 +79,10 @@ void HayesModem::command_line() {
   if (l.empty()) return;
   events.push_back(l);
   if (l.rfind("AT", 0) != 0) return;  // a modem ignores what is no command
+  if (l.rfind("ATD", 0) == 0 && garbage) {
+    send("\r\n" + connect_text + "\r\n");
+    return;
+  }
   if (l.rfind("ATD", 0) == 0) {
     carrier = true;  // the carrier is up before the result says so
     send("\r\n" + connect_text + "\r\n");

@@ -23,6 +23,8 @@ struct HayesModem {
   bool data_mode = false;  // online and passing data (else command mode)
   bool dtr = true;
   std::string connect_text = "CONNECT 2400";
+  // A modem that answers ATD with garbage: connect_text without a carrier.
+  bool garbage = false;
   std::vector<std::string> events;  // what the modem heard and did, in order
   std::string line;                 // the command line being typed
   uint32_t guard_ms = 60;           // the escape's silence before and after "+++"
