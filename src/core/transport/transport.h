@@ -45,11 +45,11 @@ struct Transport {
 
   BlockQueue received, presentation, send, transmit;
 
-  uint16_t status = 0;    // the line status word (line_status.h)
-  bool dialling = false;  // the shell is dialling a call (a carrier change then means online)
+  uint16_t status = 0;           // the line status word (line_status.h)
   uint16_t previous_status = 0;  // after the previous pump run
   uint16_t changed = 0;          // previous XOR current
   uint8_t pump_depth = 0;
+  bool dialling = false;  // the shell is dialling: a carrier change then means online
   uint32_t feed_bytes_per_run = kFeedBytesPerRun;
   uint32_t feed_work_per_run = kFeedWorkPerRun;
   uint32_t fed_this_run = 0;         // bytes decoded in the current pump run
