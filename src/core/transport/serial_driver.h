@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "transport/line_clock.h"
 #include "transport/line_driver.h"
 #include "transport/transport_settings.h"
 
@@ -54,7 +55,7 @@ struct SerialPort {
   bool dtr_low = false;
   uint64_t dtr_raise_ms = 0;
   uint32_t dtr_low_ms = 500;
-  uint64_t (*now_ms)() = nullptr;  // the clock; null: the monotonic clock
+  LineClock now_ms = nullptr;  // the clock; null: the monotonic clock
   // The modem lines; null: TIOCMGET. Tests read a simulated modem's lines here.
   SerialLineReader read_lines = nullptr;
   void* lines_context = nullptr;

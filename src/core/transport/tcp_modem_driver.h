@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "transport/line_clock.h"
 #include "transport/line_driver.h"
 #include "transport/tcp_lookup.h"
 
@@ -30,8 +31,8 @@ struct TcpModem {
   uint8_t line_length = 0;
   uint64_t dial_started_ms = 0;
   uint32_t answer_timeout_ms = 30000;
-  uint64_t (*now_ms)() = nullptr;  // the clock; null: the monotonic clock
-  TcpResolver resolve = nullptr;   // the name lookup; null: the system's resolver
+  LineClock now_ms = nullptr;     // the clock; null: the monotonic clock
+  TcpResolver resolve = nullptr;  // the name lookup; null: the system's resolver
   TcpLookup lookup;
   std::string target;  // "host:port" of the dial under way, for messages
   uint16_t target_port = 0;
