@@ -56,27 +56,51 @@ TEST_F(ClockRig, AChangedSystemTimeIsTakenAgain) {
   EXPECT_EQ(window.texts_of(zeti::StatusField::Time).substr(0, 5), "12:30");
 }
 
-// The demo is online from the first tick on: its online time starts at zero, it is no
-// copy of the clock.
-TEST(ShellOnlineTime, CountsFromTheConnection) {
+// The demo recording played from the first tick on; its first page waits for TER,
+// so the line stays up. The system's time moves on with the timer.
+struct DemoRig : ::testing::Test {
   zeti_test::TempDir home;
   zeti_test::RecordingMainWindow window;
   FakeClock clock;
   zeti::Zeti z;
-  z.window = &window;
-  z.clock = &clock;
-  zeti::StartOptions o = zeti_test::build_start_options(home.path());
-  o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
-  o.step_pages = true;  // the first page waits for TER: the line stays up
-  ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
-  for (int i = 0; i < 50; ++i) {  // 2.1 s, three seconds counted
-    clock.ms += 42;
-    zeti::zeti_tick(z);
+  uint32_t start = zeti::timestamp_of(clock.now);
+  void SetUp() override {
+    z.window = &window;
+    z.clock = &clock;
+    zeti::StartOptions o = zeti_test::build_start_options(home.path());
+    o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
+    o.step_pages = true;
+    ASSERT_TRUE(zeti::zeti_start(z, o)) << z.message;
   }
+  void TearDown() override { zeti::zeti_stop(z); }
+  void run(int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      clock.ms += 42;
+      clock.now = zeti::datetime_from_timestamp(start + (clock.ms - 5000) / 1000);
+      zeti::zeti_tick(z);
+    }
+  }
+};
+
+// The demo is online from the first tick on: its online time starts at zero, it is no
+// copy of the clock.
+TEST_F(DemoRig, TheOnlineTimeCountsFromTheConnection) {
+  run(50);  // 2.1 s, three seconds counted
   ASSERT_TRUE(z.shell.online);
   EXPECT_EQ(window.texts_of(zeti::StatusField::Time), "10:00:03");
   EXPECT_EQ(window.texts_of(zeti::StatusField::OnlineTime), "00:00:03");
-  zeti::zeti_stop(z);
+}
+
+// While the line is up the cost field shows the running total: a Friday morning
+// charges 23 Pf a telephone unit of 6 minutes and 6 Pf a service minute.
+TEST_F(DemoRig, TheCostRunsWhileOnline) {
+  run(50);
+  ASSERT_TRUE(z.shell.online);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Costs), "0.29");
+  run(60 * 1000 / 42);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::OnlineTime), "00:01:03");
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Costs), "0.35");
+  EXPECT_EQ(z.costs.state.service_units, 2u);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ void online_transition(Zeti& z) {
   Shell& s = z.shell;
   s.online = true;
   s.connection_start = s.seconds_clock;
+  cost_start(z.costs, s.seconds_clock);
   if (z.window) {
     z.window->status_text(StatusField::Message, "ONLINE");
+    z.window->status_text(StatusField::Costs, cost_text(z.costs.state));
     z.window->status_text(StatusField::OnlineTime, format_time(datetime_from_timestamp(0)));
     z.window->menu_enable(20013, false);
     z.window->menu_enable(20016, true);
@@ -103,14 +105,17 @@ void second_tick(Zeti& z) {
   const uint32_t drift = system > z.shell.seconds_clock ? system - z.shell.seconds_clock
                                                         : z.shell.seconds_clock - system;
   if (drift > 2) zeti_time_changed(z);
+  if (z.shell.online) cost_seconds(z.costs, z.shell.seconds_clock);
   if (!z.window) return;
   const DateTime clock = datetime_from_timestamp(z.shell.seconds_clock);
   z.window->status_text(StatusField::Date, format_date(clock));
   z.window->status_text(StatusField::Time, format_time(clock));
-  if (z.shell.online)  // the time since the connection began, as hours, minutes, seconds
+  if (z.shell.online) {  // the time since the connection began, as hours, minutes, seconds
     z.window->status_text(
         StatusField::OnlineTime,
         format_time(datetime_from_timestamp(z.shell.seconds_clock - z.shell.connection_start)));
+    z.window->status_text(StatusField::Costs, cost_text(z.costs.state));
+  }
 }
 
 void rate_tick(Zeti& z) {

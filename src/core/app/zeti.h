@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/settings_sections.h"
+#include "calendar/tariffs.h"
 #include "config/settings_registry.h"
 #include "decoder/decoder.h"
 #include "display/page_image.h"
@@ -121,6 +122,7 @@ struct Zeti {
   KeyMapping keys;
   ResourceFile resources;
   Shell shell;
+  CostMeter costs;  // the tariffs of this run and what the connection has cost
   SystemClock system_clock;
   Clock* clock = &system_clock;      // tests set their own
   DialogHost* dialogs = nullptr;     // set by the front end
