@@ -107,6 +107,18 @@ TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
       {"$T res a b", 2, "Aufruf"},
       {"$T ini a b", 2, "genau eine Datei"},
       {"$T nosuch", 2, "unbekannter Befehl"},
+      {"$T holidays", 2, "genau ein Jahr"},
+      {"$T holidays 1995 1996", 2, "genau ein Jahr"},
+      {"$T holidays 2116", 1, "\"2116\" ist kein Jahr von 1980 bis 2115"},
+      {"$T holidays 1979", 1, "kein Jahr"},
+      {"$T holidays 19x5", 1, "kein Jahr"},
+      {"$T holidays 1995 >/dev/full", 1, "holidays: Schreibfehler"},
+      {"$T tariff 16.12.2026 10:00:00", 2, "Datum, Uhrzeit und Dauer erwartet"},
+      {"$T tariff 30.02.2026 10:00:00 60", 1, "\"30.02.2026\" ist kein Datum"},
+      {"$T tariff 01.01.2116 10:00:00 60", 1, "kein Datum von 01.01.1980 bis 31.12.2115"},
+      {"$T tariff 16.12.2026 24:00:00 60", 1, "\"24:00:00\" ist keine Uhrzeit"},
+      {"$T tariff 16.12.2026 10:00:00 -5", 1, "keine Dauer"},
+      {"$T tariff 16.12.2026 10:00:00 99999999", 1, "keine Dauer"},
       {"$T cept2png --jobs 0 -o $D/o $D/page.cept", 2, "--jobs erwartet eine Zahl von 1 bis 1024"},
       {"$T cept2txt $D/page.cept $D/page.cept", 2, "mehrere Eingaben brauchen -o VERZEICHNIS"},
       {"mkdir -p $D/a $D/b && cp $D/page.cept $D/a/x.cept && cp $D/page.cept $D/b/x.cept && "
@@ -116,6 +128,27 @@ TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
       {"$T cept2json -o $D/ok.ini $D/page.cept $D/page.cept", 2, "ist kein Verzeichnis"},
   };
   expect_runs(d, cases);
+}
+
+TEST(ZetiTool, HolidaysAndTariff) {
+  TempDir d;
+  const ToolRun year = run(d, "$T holidays 2008");
+  EXPECT_EQ(year.code, 0) << year.err;
+  for (const char* line : {"01.01.2008  Neujahr                       frei\n",
+                           "01.05.2008  Tag der Arbeit (g\u00e4\u00e4\u00e4\u00e4hn)      frei\n"
+                           "01.05.2008  Christi Himmelfahrt           frei\n",
+                           "31.10.2008  Halloween / Reformationsfest\n",
+                           "19.11.2008  Bu\u00df- und Bettag               frei\n"})
+    EXPECT_NE(year.out.find(line), std::string::npos) << line << year.out;
+  EXPECT_LT(year.out.find("Silvester"), year.out.find("Vollmond")) << "the moons come last";
+  const ToolRun call = run(d, "$T tariff 16.12.2026 17:55:00 600");
+  EXPECT_EQ(call.code, 0) << call.err;
+  EXPECT_EQ(call.out,
+            "Beginn:  16.12.2026 17:55:00, Tarif 1 (Mittwoch)\n"
+            "Ende:    16.12.2026 18:05:00, Tarif 2 (Mittwoch)\n"
+            "Telefon: 2 Einheiten, 0,46 DM\n"
+            "Dienst:  11 Einheiten, 0,42 DM\n"
+            "Kosten:  0.88 DM\n");
 }
 
 // Every page of the test set, plus one input that cannot be read in the middle.

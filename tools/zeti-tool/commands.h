@@ -14,5 +14,7 @@ int run_lzh_decode(int argc, char** argv);
 int run_rpt_decode(int argc, char** argv);
 int run_crc16(int argc, char** argv);
 int run_crc32(int argc, char** argv);
+int run_holidays(int argc, char** argv);
+int run_tariff(int argc, char** argv);
 
 }  // namespace zeti_tool

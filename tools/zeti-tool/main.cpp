@@ -26,6 +26,8 @@ constexpr ToolCommand kCommands[] = {
     {"rpt-decode", "RPT-Codes einer Dateiübertragung expandieren", zeti_tool::run_rpt_decode},
     {"crc16", "CRC-16 von Dateien (wie Schicht 2 und Übertragungsblöcke)", zeti_tool::run_crc16},
     {"crc32", "CRC-32 von Dateien, auch als FIF-Dateiprüfsumme", zeti_tool::run_crc32},
+    {"holidays", "Feiertage, benannte Tage und Mondphasen eines Jahres", zeti_tool::run_holidays},
+    {"tariff", "Kosten einer Verbindung mit den eingebauten Tarifen", zeti_tool::run_tariff},
 };
 
 void usage(FILE* out) {
