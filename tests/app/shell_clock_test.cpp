@@ -6,6 +6,7 @@
 #include "support/build_start_options.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
+#include "support/test_dialog_host.h"
 
 namespace {
 
@@ -61,12 +62,14 @@ TEST_F(ClockRig, AChangedSystemTimeIsTakenAgain) {
 struct DemoRig : ::testing::Test {
   zeti_test::TempDir home;
   zeti_test::RecordingMainWindow window;
+  zeti_test::TestDialogHost dialogs;
   FakeClock clock;
   zeti::Zeti z;
   uint32_t start = zeti::timestamp_of(clock.now);
   void SetUp() override {
     z.window = &window;
     z.clock = &clock;
+    z.dialogs = &dialogs;
     zeti::StartOptions o = zeti_test::build_start_options(home.path());
     o.play = ZETI_BUILD_DIR "/demo/ZETI0001.LOG";
     o.step_pages = true;
@@ -101,6 +104,23 @@ TEST_F(DemoRig, TheCostRunsWhileOnline) {
   EXPECT_EQ(window.texts_of(zeti::StatusField::OnlineTime), "00:01:03");
   EXPECT_EQ(window.texts_of(zeti::StatusField::Costs), "0.35");
   EXPECT_EQ(z.costs.state.service_units, 2u);
+  // The cost field clicked: the details of the running call.
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    EXPECT_EQ(d.item_text(13702), "Freitag");
+    EXPECT_EQ(d.item_text(13709), "2");
+    EXPECT_EQ(d.item_text(13710), "0,12");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 12210);
+  ASSERT_EQ(dialogs.dialogs.size(), 1u);
+  EXPECT_EQ(dialogs.last_dialog()->template_number(), 137);
+}
+
+// The date field clicked: today's description in the message field.
+TEST_F(DemoRig, TheDateFieldNamesTheDay) {
+  clock.now = {24, 12, 2026, 10, 0, 0};
+  zeti::zeti_command(z, 12211);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Message), "Donnerstag, 24.12.2026 Heiligabend");
 }
 
 }  // namespace

@@ -45,11 +45,11 @@ bool read_date(const char* text, zeti::DateTime& d) {
   int used = 0;
   if (std::sscanf(text, "%2u.%2u.%4u%n", &day, &month, &year, &used) != 3 || text[used] != 0)
     return false;
-  if (year < zeti::kFirstYear || year > zeti::kLastYear || month < 1 || month > 12 || day < 1)
+  if (year < zeti::kFirstYear || year > zeti::kLastYear || month < 1 || month > 12 || day < 1 ||
+      day > unsigned(zeti::days_in_month(int(month), int(year))))
     return false;
   d = {static_cast<uint8_t>(day), static_cast<uint8_t>(month), static_cast<uint16_t>(year)};
-  const zeti::DateTime back = zeti::date_from_day_number(zeti::day_number(d));
-  return back.day == d.day && back.month == d.month;  // no 30 February
+  return true;
 }
 
 // Digits and colons, as typed into the tariff manager, and within the day.

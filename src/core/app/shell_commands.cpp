@@ -8,8 +8,10 @@
 #include "session/modem_settings.h"
 #include "transport/serial_dialog.h"
 #include "transport/tcp_dialog.h"
+#include "ui/calendar_dialog.h"
 #include "ui/dialog_helpers.h"
 #include "ui/keymap_dialog.h"
+#include "ui/tariff_dialogs.h"
 
 namespace zeti {
 
@@ -176,6 +178,20 @@ void zeti_command(Zeti& z, int command) {
         line_start(z);
         save_settings(z);
       }
+      break;
+    case 20007:
+      if (z.dialogs) calendar_dialog_run(*z.dialogs, z.resources, z.costs.days, *z.clock);
+      break;
+    case 20077:  // the tariffs last until the program ends; they are not stored
+      if (z.dialogs) tariff_dialog_run(*z.dialogs, z.resources, z.costs.table);
+      break;
+    case 12210:  // the cost field clicked
+      if (z.dialogs) cost_dialog_run(*z.dialogs, z.resources, z.costs);
+      break;
+    case 12211:  // the date field clicked
+      if (z.window)
+        z.window->status_text(StatusField::Message,
+                              day_description(z.costs.days, z.clock->local_time()));
       break;
     case 12213:  // the online-time field clicked
       if (z.window) {

@@ -39,6 +39,13 @@ int days_in_year(int year) {
   return leap(year) ? 366 : 365;
 }
 
+int days_in_month(int month, int year) {
+  month = std::clamp(month, 1, 12);
+  const uint32_t next =
+      month == 12 ? static_cast<uint32_t>(days_in_year(year)) : days_before_month(month + 1, year);
+  return static_cast<int>(next - days_before_month(month, year));
+}
+
 int day_of_year(const DateTime& d) {
   const int year = calendar_year(d.year);
   const int month = std::clamp<int>(d.month, 1, 12);

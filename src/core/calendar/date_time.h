@@ -21,6 +21,7 @@ constexpr int kFirstYear = 1980, kLastYear = 2115;
 // 135, else as 2115; years after 2115 as 2115.
 int calendar_year(int year);
 int days_in_year(int year);
+int days_in_month(int month, int year);  // month 1 to 12
 
 // Days since 1 January 1980 (the year taken by calendar_year), by the Gregorian
 // calendar.
