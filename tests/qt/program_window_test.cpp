@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -194,17 +195,29 @@ zeti_qt::QtDialog* open_dialog(zeti_qt::MainWindow& w) {
   return open.empty() ? nullptr : open.back();
 }
 
-// In the layout dialog each group of radio buttons is one tab stop, entered at its
-// choice, and the arrow keys move the choice within the group.
-TEST(ProgramWindow, RadioGroupsAreOneTabStopAndArrowsMoveTheChoice) {
-  Program p;
+// Runs `command`, whose modal dialog `number` `check` works while it is up and
+// active; the dialog is closed afterwards.
+void in_dialog(Program& p, int command, int number,
+               const std::function<void(zeti_qt::QtDialog&)>& check) {
   bool ran = false;
   QTimer::singleShot(50, [&] {
     ran = true;
     const auto guard = closing_the_modal_window();
     zeti_qt::QtDialog* d = open_dialog(p.window);
-    ASSERT_TRUE(d && d->template_number() == 117);
+    ASSERT_TRUE(d && d->template_number() == number);
     EXPECT_TRUE(QTest::qWaitForWindowActive(d->widget()));
+    check(*d);
+  });
+  zeti::zeti_command(p.window.core(), command);
+  EXPECT_TRUE(ran);
+}
+
+// In the layout dialog each group of radio buttons is one tab stop, entered at its
+// choice, and the arrow keys move the choice within the group.
+TEST(ProgramWindow, RadioGroupsAreOneTabStopAndArrowsMoveTheChoice) {
+  Program p;
+  in_dialog(p, 20024, 117, [](zeti_qt::QtDialog& dlg) {
+    zeti_qt::QtDialog* d = &dlg;
     // The toolbar sits at the top: "oben" (11714) of the group "Werkzeuge".
     ASSERT_EQ(d->check_state(11714), 1);
     d->focus(11718);  // its Details button
@@ -220,8 +233,6 @@ TEST(ProgramWindow, RadioGroupsAreOneTabStopAndArrowsMoveTheChoice) {
     EXPECT_EQ(d->check_state(11707), 0) << "the other groups keep theirs";
     EXPECT_EQ(d->check_state(11709), 1) << "the status line stays at the bottom";
   });
-  zeti::zeti_command(p.window.core(), 20024);
-  EXPECT_TRUE(ran);
 }
 
 // A drop-down combo box takes one line closed, as the device field of the serial
@@ -332,6 +343,28 @@ TEST(ProgramWindow, PrintableKeysOfAUsLayoutSendTheirCharacters) {
             sent_by(Qt::Key_NumberSign, Qt::NoModifier, 51, "#"));
   EXPECT_EQ(sent_by(Qt::Key_Asterisk, Qt::ShiftModifier, 17, "*"),
             sent_by(Qt::Key_Asterisk, Qt::ShiftModifier, 35, "*"));
+}
+
+// The calendar by keys: the selected day has the focus, the arrows move it over the
+// grid, Space takes the day, Alt+H comes back to today.
+TEST(ProgramWindow, TheCalendarWorksByKeys) {
+  Program p;
+  in_dialog(p, 20007, 105, [](zeti_qt::QtDialog& dlg) {
+    zeti_qt::QtDialog* d = &dlg;
+    const int today = d->focused_item();
+    ASSERT_GE(today, 10501);
+    ASSERT_LE(today, 10542);
+    const std::string description = d->item_text(10544);
+    QTest::keyClick(d->widget()->focusWidget(), today < 10542 ? Qt::Key_Right : Qt::Key_Left);
+    const int next = d->focused_item();
+    EXPECT_EQ(next, today < 10542 ? today + 1 : today - 1);
+    QTest::keyClick(d->widget()->focusWidget(), Qt::Key_Space);
+    EXPECT_NE(d->item_text(10544), description) << "the day next to today selected";
+    // The mnemonic clicks "&Heute" the way a button shows it, pressed for a moment.
+    QTest::keyClick(d->widget()->focusWidget(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->item_text(10544) == description; }, 1000));
+    EXPECT_EQ(d->focused_item(), today);
+  });
 }
 
 }  // namespace
