@@ -7,6 +7,7 @@
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
 #include "support/test_dialog_host.h"
+#include "ui/tariff_dialogs.h"
 
 namespace {
 
@@ -66,7 +67,11 @@ struct DemoRig : ::testing::Test {
   FakeClock clock;
   zeti::Zeti z;
   uint32_t start = zeti::timestamp_of(clock.now);
+  virtual std::string ini() const { return ""; }  // a settings file to start with
   void SetUp() override {
+    if (!ini().empty()) {
+      ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini()));
+    }
     z.window = &window;
     z.clock = &clock;
     z.dialogs = &dialogs;
@@ -121,6 +126,53 @@ TEST_F(DemoRig, TheDateFieldNamesTheDay) {
   clock.now = {24, 12, 2026, 10, 0, 0};
   zeti::zeti_command(z, 12211);
   EXPECT_EQ(window.texts_of(zeti::StatusField::Message), "Donnerstag, 24.12.2026 Heiligabend");
+}
+
+// Tariffs written into the settings file by hand: one flat rate of 12 Pf a unit of
+// 90 s and 3 Pf a service minute.
+struct FlatTariff : DemoRig {
+  std::string ini() const override {
+    std::string text = "[TARIFE]\r\nTARIF1=12,60\r\n";
+    for (const char* day : {"MO", "DI", "MI", "DO", "FR", "SA", "SO", "FT"})
+      text += std::string("TARIF1.") + day + "=1,00:00:00,23:59:59,90,3\r\n";
+    return text;
+  }
+};
+
+TEST_F(FlatTariff, IsWhatTheCallCostsAndStaysInTheFileAsWritten) {
+  run(50);
+  ASSERT_TRUE(z.shell.online);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Costs), "0.15");
+  // Changed in the tariff manager: for this run only.
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    d.type(zeti::kTariffUnitPrice, "50");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20077);
+  EXPECT_EQ(z.costs.table[0].unit_price, 50);
+  ASSERT_TRUE(zeti::zeti_save_settings(z));
+  EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI")).find("[TARIFE]\r\nTARIF1=12,60\r\n"),
+            std::string::npos);
+}
+
+struct BrokenTariff : DemoRig {
+  std::string ini() const override {
+    return "[TARIFE]\r\nTARIF1=12,60\r\nTARIF1.MO=1,00:00:00,11:59:59,90,3\r\n";
+  }
+};
+
+TEST_F(BrokenTariff, LeavesTheBuiltInTariffsWithANote) {
+  bool told = false;
+  for (const std::string& text : window.messages)
+    told = told || text ==
+                       "Tarife in ZETI.INI nicht verwendbar: Am Montag gilt um 12:00:00 kein "
+                       "Tarif. Es gelten die eingebauten.";
+  EXPECT_TRUE(told);
+  run(50);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Costs), "0.29") << "the built-in tariff 1";
+  ASSERT_TRUE(zeti::zeti_save_settings(z));
+  EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI")).find(ini()), std::string::npos)
+      << "kept for the user to mend";
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, account_settings_table(owners.session->account));
   tool_window_settings_register(registry, *owners.tools);
   settings_register(registry, key_settings_table(*owners.keys));
+  TariffSettings& tariffs = *owners.tariffs;
+  settings_register(
+      registry, "TARIFE", [&tariffs](IniFile* file) { tariff_settings_read(tariffs, file); },
+      [&tariffs](IniOutput& out) { tariff_settings_write(tariffs, out); });
 }
 
 }  // namespace zeti

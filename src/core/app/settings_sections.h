@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/window_settings.h"
+#include "calendar/tariff_settings.h"
 #include "config/settings_registry.h"
 #include "decoder/decoder.h"
 #include "display/display_settings.h"
@@ -38,6 +39,8 @@ struct SectionOwners {
   ToolWindowSettings* tools = &default_tools;  // TOOLBAR, STATUSLINE, DIALBOARD
   KeySettings default_keys;
   KeySettings* keys = &default_keys;  // KEYBOARD
+  TariffSettings default_tariffs;
+  TariffSettings* tariffs = &default_tariffs;  // TARIFE
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -113,9 +113,11 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.session.port = &z.command_port;
   z.owners.tools = &z.tools.settings;
   z.owners.keys = &z.keys.settings;
+  z.owners.tariffs = &z.tariffs;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   shell_settings_load(z);
+  z.costs.table = z.tariffs.table;
   // No settings of the user's were read: none there, or one kept aside as unreadable.
   const bool first_start = !file_exists(z.settings_path) || z.settings_kept;
   if (first_start) {
@@ -146,6 +148,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   if (!options.macro.empty()) macro_start(z.session, with_macro_extension(options.macro));
   shell_tools_start(z);
   shell_font_message(z, true);
+  if (!z.tariffs.note.empty() && z.window)
+    z.window->status_text(StatusField::Message, z.tariffs.note);
   return true;
 }
 

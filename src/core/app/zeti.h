@@ -122,7 +122,8 @@ struct Zeti {
   KeyMapping keys;
   ResourceFile resources;
   Shell shell;
-  CostMeter costs;  // the tariffs of this run and what the connection has cost
+  CostMeter costs;         // the tariffs of this run and what the connection has cost
+  TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)
   SystemClock system_clock;
   Clock* clock = &system_clock;      // tests set their own
   DialogHost* dialogs = nullptr;     // set by the front end

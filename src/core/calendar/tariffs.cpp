@@ -13,16 +13,7 @@ uint32_t seconds_of(const TimeOfDay& t) {
 }
 
 std::string time_text(uint32_t seconds) {
-  DateTime d;
-  d.hour = static_cast<uint8_t>(seconds / 3600);
-  d.minute = static_cast<uint8_t>(seconds / 60 % 60);
-  d.second = static_cast<uint8_t>(seconds % 60);
-  return format_time(d);
-}
-
-bool covers(const TariffRow& row, uint32_t moment) {
-  const uint32_t from = seconds_of(row.from), to = seconds_of(row.to);
-  return to >= from ? from <= moment && moment <= to : moment >= from || moment <= to;
+  return format_time(datetime_from_timestamp(seconds));
 }
 
 struct Span {
@@ -55,6 +46,25 @@ std::string tariff_name(int t) {
 }
 
 }  // namespace
+
+bool tariff_row_covers(const TariffRow& row, uint32_t moment) {
+  const uint32_t from = seconds_of(row.from), to = seconds_of(row.to);
+  return to >= from ? from <= moment && moment <= to : moment >= from || moment <= to;
+}
+
+bool tariff_gap(const TariffTable& table, int day, uint32_t& second) {
+  for (uint32_t s = 0; s < 86400; ++s) {
+    bool covered = false;
+    for (const Tariff& t : table)
+      covered =
+          covered || (t.rows[size_t(day)].active && tariff_row_covers(t.rows[size_t(day)], s));
+    if (!covered) {
+      second = s;
+      return true;
+    }
+  }
+  return false;
+}
 
 TariffTable tariff_builtin() {
   TariffTable t{};
@@ -101,7 +111,7 @@ bool find_tariff(CostMeter& meter, uint32_t timestamp) {
   const int day_type = day_flags(meter.days, now) & kDayNonWorking ? kHolidayType : weekday_of(now);
   const uint32_t moment = timestamp % 86400;
   for (int t = 0; t < kTariffCount; ++t)
-    if (covers(meter.table[size_t(t)].rows[size_t(day_type)], moment)) {
+    if (tariff_row_covers(meter.table[size_t(t)].rows[size_t(day_type)], moment)) {
       meter.state.tariff = t;
       meter.state.day_type = day_type;
       return true;

@@ -47,6 +47,11 @@ using TariffTable = std::array<Tariff, kTariffCount>;
 // holidays all day at 480 s and 2 Pf; tariff 2: weekdays 18:00:00 to 07:59:59 at
 // 480 s and 2 Pf; 23 Pf a unit and 60 s service units for both.
 TariffTable tariff_builtin();
+// Whether the row's window holds a moment of the day (seconds since midnight).
+bool tariff_row_covers(const TariffRow& row, uint32_t second);
+// The first moment of day type `day` that no active window covers; false when the
+// whole day is covered.
+bool tariff_gap(const TariffTable& table, int day, uint32_t& second);
 // Why the table cannot be used (German), "" when it can: an active row with a unit
 // of 0 seconds, a tariff with active rows and a service unit of 0 seconds, or two
 // active rows of one day type whose windows share a second.
