@@ -162,19 +162,22 @@ class MarkButton final : public QPushButton {
   int item_;
 };
 
-// Clicks on static value fields reach the procedure as commands.
-class ClickFilter final : public QObject {
+// Events the widget class has no signal for, delivered as commands: clicks on static
+// value fields, and an edit losing the focus (its procedure may read the text back).
+class CommandFilter final : public QObject {
  public:
-  ClickFilter(QtDialog* dialog, int item) : QObject(nullptr), dialog_(dialog), item_(item) {}
+  CommandFilter(QtDialog* dialog, int item, QEvent::Type type, int notification)
+      : QObject(dialog), dialog_(dialog), item_(item), type_(type), notification_(notification) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease)
-      dialog_->deliver({zeti::DialogEvent::Command, item_, zeti::kNotifyClicked});
+    if (e->type() == type_) dialog_->deliver({zeti::DialogEvent::Command, item_, notification_});
     return false;
   }
 
  private:
   QtDialog* dialog_;
   int item_;
+  QEvent::Type type_;
+  int notification_;
 };
 
 }  // namespace
@@ -366,6 +369,7 @@ void QtDialog::connect_events(Item& item) {
     connect(p, &QPushButton::clicked, this, [command] { command(zeti::kNotifyClicked); });
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     connect(e, &QLineEdit::textEdited, this, [command] { command(zeti::kNotifyEditChange); });
+    e->installEventFilter(new CommandFilter(this, id, QEvent::FocusOut, zeti::kNotifyKillFocus));
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     connect(l, &QListWidget::currentRowChanged, this,
             [command] { command(zeti::kNotifyListSelChange); });
@@ -375,9 +379,8 @@ void QtDialog::connect_events(Item& item) {
     connect(c, qOverload<int>(&QComboBox::activated), this,
             [command] { command(zeti::kNotifyListSelChange); });
   } else if (qobject_cast<QLabel*>(w) && item.spec.id != zeti::kNoItemId) {
-    auto* filter = new ClickFilter(this, id);
-    filter->setParent(this);
-    w->installEventFilter(filter);
+    w->installEventFilter(
+        new CommandFilter(this, id, QEvent::MouseButtonRelease, zeti::kNotifyClicked));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -365,6 +366,24 @@ TEST(ProgramWindow, TheCalendarWorksByKeys) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return d->item_text(10544) == description; }, 1000));
     EXPECT_EQ(d->focused_item(), today);
   });
+}
+
+// The tariff manager: a time typed into a "von" field is shown in its normal form
+// once the focus leaves it, and "Abbruch" leaves the tariffs as they were.
+TEST(ProgramWindow, TheTariffManagerShowsATypedTimeInItsNormalForm) {
+  Program p;
+  in_dialog(p, 20077, 133, [](zeti_qt::QtDialog& d) {
+    auto* from = qobject_cast<QLineEdit*>(d.item_widget(13305));
+    ASSERT_NE(from, nullptr);
+    from->setFocus();
+    from->selectAll();
+    QTest::keyClicks(from, "0930");
+    EXPECT_EQ(d.item_text(13305), "0930");
+    QTest::keyClick(from, Qt::Key_Tab);
+    EXPECT_EQ(d.item_text(13305), "09:30:00");
+    d.send_command(zeti::kIdCancel, zeti::kNotifyClicked);
+  });
+  EXPECT_EQ(p.window.core().costs.table[0].rows[0].from.hour, 8);
 }
 
 }  // namespace
