@@ -83,4 +83,15 @@ TEST(TariffSettings, AnUnusableSectionFallsBackAndIsKeptAsWritten) {
   }
 }
 
+// Lines the file reader takes as keys after their blanks but that would start a
+// remark or a section once written back are remarks: the section reads back the same.
+TEST(TariffSettings, IndentedRemarksAndHeadersAreNoKeys) {
+  const std::string text = kFlat.substr(0, kFlat.size() - 2) + "\t;NOTE=1\r\n  [X=1\r\n";
+  const zeti::TariffSettings s = read(text);
+  EXPECT_EQ(s.note, "");
+  EXPECT_EQ(written(s), kFlat);
+  const zeti::TariffSettings broken = read("[TARIFE]\r\nIE1=\r\n\t;P=\r\n");
+  EXPECT_EQ(written(read(written(broken))), written(broken));
+}
+
 }  // namespace

@@ -103,7 +103,11 @@ void tariff_settings_read(TariffSettings& s, IniFile* file) {
   if (!file || !find_section(*file, kSection)) return;
   s.present = true;
   std::string key, value;
-  while (next_setting(*file, key, value)) s.entries.emplace_back(key, value);
+  while (next_setting(*file, key, value)) {
+    // Indented remarks and headers: written back they would start the line.
+    if (!key.empty() && (key[0] == ';' || key[0] == '[')) continue;
+    s.entries.emplace_back(key, value);
+  }
   const std::string reason = tariff_section_parse(s.entries, s.table);
   if (!reason.empty())
     s.note = "Tarife in ZETI.INI nicht verwendbar: " + reason + " Es gelten die eingebauten.";
