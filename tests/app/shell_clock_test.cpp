@@ -67,6 +67,7 @@ struct DemoRig : ::testing::Test {
   FakeClock clock;
   zeti::Zeti z;
   uint32_t start = zeti::timestamp_of(clock.now);
+  int32_t set_by = 0;                             // how far the user has set the system's clock
   virtual std::string ini() const { return ""; }  // a settings file to start with
   void SetUp() override {
     if (!ini().empty()) {
@@ -84,7 +85,7 @@ struct DemoRig : ::testing::Test {
   void run(int ticks) {
     for (int i = 0; i < ticks; ++i) {
       clock.ms += 42;
-      clock.now = zeti::datetime_from_timestamp(start + (clock.ms - 5000) / 1000);
+      clock.now = zeti::datetime_from_timestamp(start + set_by + (clock.ms - 5000) / 1000);
       zeti::zeti_tick(z);
     }
   }
@@ -119,6 +120,22 @@ TEST_F(DemoRig, TheCostRunsWhileOnline) {
   zeti::zeti_command(z, 12210);
   ASSERT_EQ(dialogs.dialogs.size(), 1u);
   EXPECT_EQ(dialogs.last_dialog()->template_number(), 137);
+}
+
+// A clock set back or forward during a call (as when summer time begins or ends)
+// leaves the call's length and units as counted.
+TEST_F(DemoRig, AClockSetDuringACallLeavesItsLengthAndCost) {
+  run(50);
+  ASSERT_TRUE(z.shell.online);
+  for (int32_t step : {-3600, 7200}) {
+    set_by += step;
+    run(2 * 1000 / 42);
+  }
+  run(5 * 1000 / 42);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Time).substr(0, 5), "11:00");
+  EXPECT_EQ(window.texts_of(zeti::StatusField::OnlineTime).substr(0, 7), "00:00:1");
+  EXPECT_EQ(z.costs.state.service_units, 1u);
+  EXPECT_EQ(window.texts_of(zeti::StatusField::Costs), "0.29");
 }
 
 // The date field clicked: today's description in the message field.

@@ -127,12 +127,21 @@ void rate_tick(Zeti& z) {
 
 // The first step of every tick, before the pump: the seconds clock taken from the
 // local date and time when it is not set, so that a connection seen by this tick's
-// pump starts at the present time.
+// pump starts at the present time. Taken again during a call (the user set the
+// clock, summer time began), the call's start moves with it: its length and units
+// go on as counted.
 void shell_take_clock(Zeti& z) {
   Shell& s = z.shell;
   if (s.clock_base != 0) return;
   const uint32_t t = z.clock->milliseconds();
+  const uint32_t before = s.seconds_clock;
   s.seconds_clock = timestamp_of(z.clock->local_time());
+  if (s.online) {
+    const uint32_t shift = s.seconds_clock - before;  // modulo 2^32: back or forward
+    s.connection_start += shift;
+    z.costs.state.start += shift;
+    z.costs.state.counted += shift;
+  }
   s.clock_base = s.seconds_clock - t / 1000;
   if (s.clock_base == 0) s.clock_base = 1;  // only a marker that the clock is set
   s.last_second = t - 1000;
