@@ -16,5 +16,7 @@ int run_crc16(int argc, char** argv);
 int run_crc32(int argc, char** argv);
 int run_holidays(int argc, char** argv);
 int run_tariff(int argc, char** argv);
+int run_gif2png(int argc, char** argv);
+int run_jpeg2png(int argc, char** argv);
 
 }  // namespace zeti_tool

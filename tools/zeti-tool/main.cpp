@@ -28,6 +28,8 @@ constexpr ToolCommand kCommands[] = {
     {"crc32", "CRC-32 von Dateien, auch als FIF-Dateiprüfsumme", zeti_tool::run_crc32},
     {"holidays", "Feiertage, benannte Tage und Mondphasen eines Jahres", zeti_tool::run_holidays},
     {"tariff", "Kosten einer Verbindung mit den eingebauten Tarifen", zeti_tool::run_tariff},
+    {"gif2png", "GIF-Bild wie der Viewer dekodieren, als PNG-Bild", zeti_tool::run_gif2png},
+    {"jpeg2png", "JPEG-Bild wie der Viewer dekodieren, als PNG-Bild", zeti_tool::run_jpeg2png},
 };
 
 void usage(FILE* out) {

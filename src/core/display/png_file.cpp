@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -55,10 +56,11 @@ bool to_palette(const RgbImage& image, std::vector<png_color>& palette,
 // Encodes in memory: libpng writing to the file itself removes the file on failure.
 // Pages are large areas of few colours that the fastest deflate level packs well
 // without row filters; converting many pages at once is bound by this step.
-bool encode(const RgbImage& image, std::string& out) {
+// An RGBA image (alpha != null) is written as it is, with the same settings.
+bool encode(const RgbImage& image, std::string& out, const uint8_t* alpha = nullptr) {
   std::vector<png_color> palette;
   std::vector<uint8_t> indices;
-  const bool indexed = to_palette(image, palette, indices);
+  const bool indexed = !alpha && to_palette(image, palette, indices);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -69,14 +71,16 @@ bool encode(const RgbImage& image, std::string& out) {
   png_set_write_fn(png, &out, append_bytes, ignore_flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8,
-               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               alpha     ? PNG_COLOR_TYPE_RGB_ALPHA
+               : indexed ? PNG_COLOR_TYPE_PALETTE
+                         : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
   png_write_info(png, info);
-  const uint8_t* row = indexed ? indices.data() : image.rgb.data();
-  const size_t stride = static_cast<size_t>(image.width) * (indexed ? 1 : 3);
+  const uint8_t* row = alpha ? alpha : indexed ? indices.data() : image.rgb.data();
+  const size_t stride = static_cast<size_t>(image.width) * (alpha ? 4 : indexed ? 1 : 3);
   for (int y = 0; y < image.height; ++y, row += stride)
     png_write_row(png, const_cast<png_bytep>(row));
   png_write_end(png, nullptr);
@@ -100,7 +104,35 @@ bool png_write(const std::string& path, const RgbImage& image, std::string* erro
   return output_file_write(path, bytes, error);
 }
 
-bool png_read(const std::string& path, RgbImage& image, std::string* error) {
+bool png_write_rgba(const std::string& path, const RgbaImage& image, std::string* error) {
+  const size_t pixels = static_cast<size_t>(std::max(image.width, 0)) * std::max(image.height, 0);
+  if (!pixels || image.rgba.size() < pixels * 4) {
+    if (error) *error = "Leeres Bild";
+    return false;
+  }
+  RgbImage rgb;
+  rgb.width = image.width;
+  rgb.height = image.height;
+  rgb.rgb.resize(pixels * 3);
+  bool opaque = true;
+  for (size_t i = 0; i < pixels; ++i) {
+    std::memcpy(&rgb.rgb[3 * i], &image.rgba[4 * i], 3);
+    opaque &= image.rgba[4 * i + 3] == 255;
+  }
+  if (opaque) return png_write(path, rgb, error);
+  std::string bytes;
+  if (!encode(rgb, bytes, image.rgba.data())) {
+    if (error) *error = "PNG-Datei nicht geschrieben: " + path + " (Kodierfehler)";
+    return false;
+  }
+  return output_file_write(path, bytes, error);
+}
+
+namespace {
+
+// Any PNG in the simplified API's `format` (8 bits a component).
+bool read_as(const std::string& path, uint32_t format, int& width, int& height,
+             std::vector<uint8_t>& pixels, std::string* error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -108,16 +140,26 @@ bool png_read(const std::string& path, RgbImage& image, std::string* error) {
     if (error) *error = "PNG-Datei nicht lesbar: " + path + " (" + png.message + ")";
     return false;
   }
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
-  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+  png.format = format;
+  width = static_cast<int>(png.width);
+  height = static_cast<int>(png.height);
+  pixels.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
     if (error) *error = "PNG-Datei fehlerhaft: " + path + " (" + png.message + ")";
     png_image_free(&png);
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool png_read_rgba(const std::string& path, RgbaImage& image, std::string* error) {
+  return read_as(path, PNG_FORMAT_RGBA, image.width, image.height, image.rgba, error);
+}
+
+bool png_read(const std::string& path, RgbImage& image, std::string* error) {
+  return read_as(path, PNG_FORMAT_RGB, image.width, image.height, image.rgb, error);
 }
 
 }  // namespace zeti

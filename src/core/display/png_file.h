@@ -1,7 +1,9 @@
 // RGB images as PNG files (libpng), for page snapshots and golden test images.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/page_image.h"
 
@@ -12,7 +14,19 @@ namespace zeti {
 // text in *error.
 bool png_write(const std::string& path, const RgbImage& image, std::string* error);
 
+// An image with transparency: rows top to bottom, red, green, blue, alpha a pixel.
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// Writes the image as png_write does; with any pixel not fully opaque as an 8-bit
+// RGBA PNG, else as png_write would write its colours.
+bool png_write_rgba(const std::string& path, const RgbaImage& image, std::string* error);
+
 // Reads any PNG as 8-bit RGB; false with a German text in *error.
 bool png_read(const std::string& path, RgbImage& image, std::string* error);
+// Reads any PNG as 8-bit RGBA.
+bool png_read_rgba(const std::string& path, RgbaImage& image, std::string* error);
 
 }  // namespace zeti
