@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/temp_dir.h"
+
 namespace zeti_test {
 
 namespace {
@@ -116,6 +118,11 @@ GifBuilder& GifBuilder::plain_text(int left, int top, int grid_width, int grid_h
 GifBuilder& GifBuilder::trailer() {
   bytes.push_back(0x3B);
   return *this;
+}
+
+std::vector<uint8_t> test_data(const std::string& name) {
+  const std::string s = read_file(ZETI_SOURCE_DIR "/tests/data/" + name);
+  return {s.begin(), s.end()};
 }
 
 std::vector<uint8_t> picture_slots(const zeti::Picture& p) {

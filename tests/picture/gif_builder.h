@@ -31,6 +31,9 @@ struct GifBuilder {
 // The LZW codes of `pixels` as literal codes with clear codes between.
 std::vector<uint8_t> gif_literal_codes(const std::vector<uint8_t>& pixels, int min_code_size);
 
+// A file of tests/data, e.g. "gif/pygif_depth1.gif" ("" when missing).
+std::vector<uint8_t> test_data(const std::string& name);
+
 // The picture's slots row by row, top to bottom (rows never written as zeros).
 std::vector<uint8_t> picture_slots(const zeti::Picture& p);
 

@@ -5,7 +5,6 @@
 #include "gif_builder.h"
 #include "picture/gif_decoder.h"
 #include "picture/picture_view.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -13,11 +12,8 @@ using namespace zeti;
 using zeti_test::GifBuilder;
 using zeti_test::picture_slots;
 
-const std::string kGifDir = ZETI_SOURCE_DIR "/tests/data/gif/";
-
-std::vector<uint8_t> bytes_of(const std::string& path) {
-  const std::string s = zeti_test::read_file(path);
-  return {s.begin(), s.end()};
+std::vector<uint8_t> bytes_of(const std::string& name) {
+  return zeti_test::test_data("gif/" + name);
 }
 
 struct Decoded {
@@ -75,7 +71,7 @@ TEST(GifDecoder, RealFilesGiveTheirPicturesInAnyPieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::vector<uint8_t> file = bytes_of(kGifDir + c.file);
+    const std::vector<uint8_t> file = bytes_of(c.file);
     ASSERT_FALSE(file.empty());
     const Decoded whole = decode(file);
     EXPECT_TRUE(whole.ok);
@@ -101,7 +97,7 @@ TEST(GifDecoder, RealFilesGiveTheirPicturesInAnyPieces) {
   }
   // The interlaced file is a smooth ramp down its rows: each row's red is above the
   // one before (rows out of order would break the ramp).
-  const Decoded ramp = decode(bytes_of(kGifDir + "pygif_interlace.gif"));
+  const Decoded ramp = decode(bytes_of("pygif_interlace.gif"));
   for (int y = 1; y < 16; ++y)
     EXPECT_GT(ramp.image.rgba[(y * 16) * 4], ramp.image.rgba[((y - 1) * 16) * 4]) << y;
 }

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 
+#include "display/png_file.h"
 #include "support/lzhuf_encoder.h"
+#include "support/md5.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -313,6 +316,66 @@ TEST(ZetiTool, DecompressorsAndChecksumsOnFiles) {
   EXPECT_EQ(sums.code, 0) << sums.err;
   EXPECT_EQ(sums.out, "bb3d  " + d.file("check.txt") + "\ncbf43926  " + d.file("check.txt") +
                           "\ncbf43926  -\n340bc6d9  " + d.file("check.txt") + "\n");
+}
+
+// gif2png and jpeg2png: the pixels of the reference decoders, transparency as alpha,
+// the palette options, and files that are cut short or of another format.
+TEST(ZetiTool, PicturesAsPng) {
+  TempDir d;
+  const std::string data = ZETI_SOURCE_DIR "/tests/data/";
+  const std::string jpeg = data + "jpeg/ljt_testorig.jpg";
+  const std::string gif = data + "gif/pygif_transparent.gif";
+  write_file(d.file("x.bmp"), std::string("BM\x36\0\0\0", 6));
+  write_file(d.file("x.pcx"), std::string("\x0a\x05\x01\x08", 4));
+  write_file(d.file("cut.jpg"), read_file(jpeg).substr(0, 3000));
+  write_file(d.file("cut.gif"), read_file(data + "gif/pygif_interlace.gif").substr(0, 900));
+  const Case cases[] = {
+      {"$T gif2png", 2, "Eingabe- und Ausgabedatei angeben"},
+      {"$T jpeg2png " + jpeg, 2, "Eingabe- und Ausgabedatei angeben"},
+      {"$T jpeg2png " + jpeg + " $D/o.png --quantize 1", 2, "--quantize erwartet 2 bis 256"},
+      {"$T jpeg2png " + jpeg + " $D/o.png --passes 3", 2, "--passes erwartet 1 oder 2"},
+      {"$T jpeg2png " + jpeg + " $D/o.png --dither ja", 2, "--dither erwartet on oder off"},
+      {"$T jpeg2png " + jpeg + " $D/o.png --quantize 4 --passes 2", 2, "--quantize 8 bis 256"},
+      {"$T gif2png " + gif + " $D/o.png --bogus", 2, "unerwartetes Argument \"--bogus\""},
+      {"$T gif2png $D/x.bmp $D/o.png", 1, "x.bmp: Bildformat ist noch nicht unterstützt!"},
+      {"$T jpeg2png $D/x.pcx $D/o.png", 1, "x.pcx: Bildformat ist noch nicht unterstützt!"},
+      {"$T gif2png " + jpeg + " $D/o.png", 1, "keine GIF-Datei"},
+      {"$T jpeg2png " + gif + " $D/o.png", 1, "keine JPEG-Datei"},
+      {"$T jpeg2png $D/huge.cept $D/o.png", 1, "größer als 64 MiB"},
+      {"$T jpeg2png $D/cut.jpg $D/cut-jpg.png", 1, "cut.jpg: JPEG-Datei unvollständig"},
+      {"$T gif2png $D/cut.gif $D/cut-gif.png", 1, "cut.gif: GIF-Bilddaten unvollständig"},
+  };
+  write_file(d.file("huge.cept"), "");
+  ASSERT_EQ(::truncate(d.file("huge.cept").c_str(), (off_t{64} << 20) + 1), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ToolRun r = run(d, c.line);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
+  }
+  // What was decoded of a cut file is written.
+  zeti::RgbImage image;
+  EXPECT_TRUE(zeti::png_read(d.file("cut-jpg.png"), image, nullptr));
+  EXPECT_TRUE(zeti::png_read(d.file("cut-gif.png"), image, nullptr));
+
+  ASSERT_EQ(run(d, "$T jpeg2png " + jpeg + " $D/full.png").code, 0);
+  ASSERT_TRUE(zeti::png_read(d.file("full.png"), image, nullptr));
+  EXPECT_EQ(zeti_test::md5_hex(image.rgb.data(), image.rgb.size()),
+            "058c077208b6d9e0a8fb0a5565241c7f");
+  ASSERT_EQ(run(d, "$T jpeg2png " + jpeg + " $D/q.png --quantize 16 --passes 2 --grey").code, 0);
+  ASSERT_TRUE(zeti::png_read(d.file("q.png"), image, nullptr));
+  std::set<std::vector<uint8_t>> colours;
+  for (size_t i = 0; i < image.rgb.size(); i += 3) {
+    EXPECT_TRUE(image.rgb[i] == image.rgb[i + 1] && image.rgb[i] == image.rgb[i + 2]);
+    colours.insert({image.rgb.begin() + i, image.rgb.begin() + i + 3});
+  }
+  EXPECT_LE(colours.size(), 16u);
+
+  ASSERT_EQ(run(d, "$T gif2png " + gif + " $D/t.png").code, 0);
+  zeti::RgbaImage rgba;
+  ASSERT_TRUE(zeti::png_read_rgba(d.file("t.png"), rgba, nullptr));
+  EXPECT_EQ(rgba.rgba,
+            (std::vector<uint8_t>{0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
 }
 
 }  // namespace
