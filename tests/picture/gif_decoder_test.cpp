@@ -104,6 +104,37 @@ TEST(GifDecoder, RealFilesGiveTheirPicturesInAnyPieces) {
 
 const std::vector<uint8_t> kFour = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
 
+// A file that grows while it is read: each piece draws its rows, and only those are
+// reported changed for the window to repaint.
+TEST(GifDecoder, AGrowingFileReportsTheRowsEachPieceDrew) {
+  const std::vector<uint8_t> file = GifBuilder()
+                                        .header(4, 40, kFour)
+                                        .image(0, 0, 4, 40, std::vector<uint8_t>(160, 1))
+                                        .trailer()
+                                        .bytes;
+  Picture p;
+  auto d = std::make_unique<GifDecoder>();
+  gif_start(*d, p);
+  int top = 0, bottom = 0, next_row = 0;
+  const size_t header = 13 + 12;  // a new picture is changed as a whole
+  gif_feed(*d, file.data(), header);
+  ASSERT_TRUE(picture_take_changed_rows(p, top, bottom));
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(bottom, 39);
+  int pieces_drawing = 0;
+  for (size_t i = header; i < file.size(); i += 16) {
+    gif_feed(*d, file.data() + i, std::min<size_t>(16, file.size() - i));
+    if (!picture_take_changed_rows(p, top, bottom)) continue;
+    EXPECT_EQ(top, next_row);
+    next_row = bottom + 1;
+    ++pieces_drawing;
+  }
+  EXPECT_GT(pieces_drawing, 3);
+  EXPECT_TRUE(gif_finish(*d));
+  EXPECT_EQ(d->message, "");
+  EXPECT_EQ(next_row, 40);
+}
+
 TEST(GifDecoder, AllImagesOfAnAnimationDrawOverEachOther) {
   const std::vector<uint8_t> file = GifBuilder()
                                         .header(2, 1, kFour)
