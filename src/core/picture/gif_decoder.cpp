@@ -22,6 +22,7 @@ void fault(GifDecoder& d, const char* text) {
 
 void st_block(GifDecoder& d, uint8_t b);
 void st_code_size(GifDecoder& d, uint8_t b);
+void flush_pixels(GifDecoder& d);
 
 // Every byte is ignored: after the trailer, or in a file that is no GIF.
 void st_ignore(GifDecoder&, uint8_t) {}
@@ -44,7 +45,10 @@ void st_sub_length(GifDecoder& d, uint8_t b) {
 // Waits for the data bytes of a sub-block.
 void st_sub_data(GifDecoder& d, uint8_t b) {
   d.on_data(d, b);
-  if (--d.count == 0) d.handler = st_sub_length;
+  if (--d.count == 0) {
+    flush_pixels(d);  // each sub-block's pixels are shown when it ends
+    d.handler = st_sub_length;
+  }
 }
 
 void ignore_data(GifDecoder&, uint8_t) {}
@@ -104,9 +108,11 @@ void st_header(GifDecoder& d, uint8_t b) {
 
 // --- LZW ----------------------------------------------------------------------------
 
-// The pixels of one decoded string, raw GIF indices, through the index map.
-void output(GifDecoder& d, const uint8_t* pixels, size_t n) {
-  picture_put_indices(*d.picture, pixels, n, d.index_map, d.transparent);
+// The decoded pixels so far, raw GIF indices, through the index map into the picture.
+void flush_pixels(GifDecoder& d) {
+  if (!d.pending_count) return;
+  picture_put_indices(*d.picture, d.pending, d.pending_count, d.index_map, d.transparent);
+  d.pending_count = 0;
 }
 
 void reset_codes(GifDecoder& d) {
@@ -117,9 +123,14 @@ void reset_codes(GifDecoder& d) {
   d.previous = -1;
 }
 
+int string_length(const GifDecoder& d, int code) {
+  return code <= d.highest ? 1 : d.length[code];
+}
+
 // One code. The table holds raw indices; each entry's prefix is an earlier entry, so a
-// string is at most the table long. A code beyond the next free entry is corrupt data
-// and ends the image; when the table is full it stays as it is until a clear code.
+// string is at most the table long and is written back to front straight into the
+// pending pixels. A code beyond the next free entry is corrupt data and ends the
+// image; when the table is full it stays as it is until a clear code.
 void lzw_code(GifDecoder& d, int c) {
   if (c == d.clear) {
     reset_codes(d);
@@ -129,38 +140,48 @@ void lzw_code(GifDecoder& d, int c) {
     d.finished = true;
     return;
   }
+  if (d.pending_count > static_cast<int>(sizeof d.pending) - 4097) flush_pixels(d);
+  uint8_t* out = d.pending + d.pending_count;
   if (d.previous < 0) {
     if (c > d.highest) {
-      fault(d, kBadCode);
       d.finished = true;
+      fault(d, kBadCode);
       return;
     }
     d.previous = c;
     d.first = static_cast<uint8_t>(c);
-    output(d, &d.first, 1);
+    *out = d.first;
+    ++d.pending_count;
     return;
   }
   if (c > d.next || c >= 4096) {
-    fault(d, kBadCode);
     d.finished = true;
+    fault(d, kBadCode);
     return;
   }
-  int sp = 4096;
   int code = c;
-  if (c == d.next) {  // the string just being defined: previous string plus its first
-    d.stack[--sp] = d.first;
+  int n;
+  uint8_t* p;
+  if (c == d.next) {  // the string just being defined: the previous one and its first
+    n = string_length(d, d.previous) + 1;
+    p = out + n - 1;
+    *p-- = d.first;
     code = d.previous;
+  } else {
+    n = string_length(d, c);
+    p = out + n - 1;
   }
-  while (code > d.highest && sp > 1) {
-    d.stack[--sp] = d.suffix[code];
+  while (p > out) {
+    *p-- = d.suffix[code];
     code = d.prefix[code];
   }
   d.first = static_cast<uint8_t>(code);
-  d.stack[--sp] = d.first;
-  output(d, d.stack + sp, 4096 - sp);
+  *out = d.first;
+  d.pending_count += n;
   if (d.next < 4096) {
     d.suffix[d.next] = d.first;
     d.prefix[d.next] = static_cast<uint16_t>(d.previous);
+    d.length[d.next] = static_cast<uint16_t>(string_length(d, d.previous) + 1);
     if (++d.next >= d.limit && d.code_size < 12) {
       ++d.code_size;
       d.limit <<= 1;
@@ -183,6 +204,7 @@ void lzw_data(GifDecoder& d, uint8_t b) {
 }
 
 void image_end(GifDecoder& d) {
+  flush_pixels(d);
   if (d.has_picture && !d.picture->region.done) fault(d, kShortImage);
   ++d.images;
   if (d.first_image_only) {
@@ -255,7 +277,7 @@ void draw_character(GifDecoder& d, uint8_t c) {
       if (xcount < 0) xcount += w, ++gx;
       row[x] = (bits & (0x80 >> std::min(gx, 7))) ? d.foreground : d.background;
     }
-    output(d, row, w);
+    picture_put_indices(p, row, w, d.index_map, d.transparent);
   }
   d.text_x += w;
   if (d.text_x >= d.grid_left + d.grid_width) {
@@ -325,15 +347,18 @@ void gif_start(GifDecoder& d, Picture& picture) {
   d.transparent = -1;
   d.previous = -1;
   d.images = 0;
+  d.pending_count = 0;
   d.done = false;
   d.message.clear();
 }
 
 void gif_feed(GifDecoder& d, const uint8_t* bytes, size_t n) {
   for (size_t i = 0; i < n; ++i) d.handler(d, bytes[i]);
+  flush_pixels(d);
 }
 
 bool gif_finish(GifDecoder& d) {
+  flush_pixels(d);
   if (d.handler != st_block && d.handler != st_ignore) {
     if (d.has_picture && d.on_data == lzw_data && !d.picture->region.done) fault(d, kShortImage);
     fault(d, kShortFile);

@@ -53,8 +53,13 @@ struct GifDecoder {
   uint8_t first = 0;
   bool finished = false;  // the end code came (or a fault ended the image)
   uint16_t prefix[4096] = {};
+  uint16_t length[4096] = {};  // of each entry's string
   uint8_t suffix[4096] = {};
-  uint8_t stack[4096] = {};
+  // Decoded pixels not yet in the picture: strings are written here in order and
+  // handed over when the next might not fit, at the end of each sub-block and of
+  // each feed.
+  uint8_t pending[8192] = {};
+  int pending_count = 0;
 
   // Plain text.
   int grid_left = 0, grid_top = 0, grid_width = 0, cell_width = 0, cell_height = 0;

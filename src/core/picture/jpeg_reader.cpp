@@ -36,6 +36,7 @@ struct JpegReader {
   bool complete = false;      // the whole file has been fed
   bool supplied_end = false;  // the file ended without its end-of-image marker
   std::vector<uint8_t> row;
+  int warnings = 0;  // corrupt data the library stepped over
   std::string message;
 };
 
@@ -55,8 +56,12 @@ JpegReader& reader_of(j_decompress_ptr c) {
   std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
 }
 
-// Warnings (corrupt data the library steps over) are not reported; traces neither.
-void on_message(j_common_ptr, int) {}
+// Warnings of corrupt data the library steps over are counted, not reported (the end
+// of a file cut short has its own message); traces are dropped.
+void on_message(j_common_ptr c, int level) {
+  if (level < 0 && c->client_data && c->err->msg_code != JWRN_JPEG_EOF)
+    ++static_cast<JpegReader*>(c->client_data)->warnings;
+}
 
 void on_init(j_decompress_ptr) {}
 void on_term(j_decompress_ptr) {}
@@ -258,6 +263,10 @@ bool jpeg_reader_finish(JpegReader& r) {
 
 const std::string& jpeg_reader_message(const JpegReader& r) {
   return r.message;
+}
+
+int jpeg_reader_warnings(const JpegReader& r) {
+  return r.warnings;
 }
 
 }  // namespace zeti

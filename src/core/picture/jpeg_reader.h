@@ -40,5 +40,9 @@ void jpeg_reader_feed(JpegReader& r, const uint8_t* bytes, size_t n);
 bool jpeg_reader_finish(JpegReader& r);
 // The first fault (German, with the library's text where it gave one), or empty.
 const std::string& jpeg_reader_message(const JpegReader& r);
+// The warnings of corrupt data the library stepped over. Its fast and careful decoding
+// paths step over them differently, so only a file without any decodes to the same
+// pixels whatever pieces it arrives in.
+int jpeg_reader_warnings(const JpegReader& r);
 
 }  // namespace zeti

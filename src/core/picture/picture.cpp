@@ -37,7 +37,7 @@ void build_palette(Picture& p, int count, const uint8_t* rgb, bool merge) {
 }
 
 // The row's bytes for writing, its band made on first use.
-uint8_t* row_for_write(Picture& p, int y) {
+inline uint8_t* row_for_write(Picture& p, int y) {
   std::vector<uint8_t>& band = p.bands[y / kBandRows];
   if (band.empty()) band.assign(kBandRows * p.row_bytes, 0);
   return band.data() + (kBandRows - 1 - y % kBandRows) * p.row_bytes;
@@ -147,6 +147,14 @@ void picture_put_indices(Picture& p, const uint8_t* indices, size_t n, const uin
     uint8_t* row = row_for_write(p, y) + x;
     uint8_t* cover = p.track_coverage ? coverage_for_write(p, y) + x : nullptr;
     const uint8_t* in = indices + first;
+    if (transparent < 0 && !cover) {  // the common case, kept tight
+      if (!map) {
+        std::memcpy(row, in, count);
+        return;
+      }
+      for (size_t i = 0; i < count; ++i) row[i] = map[in[i]];
+      return;
+    }
     for (size_t i = 0; i < count; ++i) {
       const uint8_t v = in[i];
       if (v == transparent) continue;
