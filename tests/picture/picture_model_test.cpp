@@ -6,6 +6,7 @@
 
 #include "gif_builder.h"
 #include "picture/picture.h"
+#include "picture/picture_format.h"
 #include "picture/picture_view.h"
 
 namespace {
@@ -182,6 +183,39 @@ TEST(PictureView, MirroringTurnsColumnsAndRows) {
   view_compose(p, v, out);
   EXPECT_EQ(out.rgba[0], static_cast<uint8_t>(199));
   EXPECT_EQ(out.rgba[(399 * 640 + 639) * 4], static_cast<uint8_t>(319));
+}
+
+TEST(PictureView, RowsWrittenRepaintTheWindowRowsShowingThem) {
+  const Picture p = diagonal_picture();
+  PictureView v;
+  int first = 0, last = 0;
+  view_zoom(v, p, 200);
+  ASSERT_TRUE(view_window_rows(v, 10, 11, first, last));
+  EXPECT_EQ(first, 20);
+  EXPECT_EQ(last, 23);
+  v.mirror_y = true;
+  view_zoom(v, p, 50);
+  ASSERT_TRUE(view_window_rows(v, 0, 1, first, last));
+  EXPECT_EQ(first, 99);  // the top rows at the bottom
+  EXPECT_EQ(last, 99);
+  EXPECT_FALSE(view_window_rows(v, 1, 1, first, last));  // halved away
+}
+
+TEST(PictureFormat, ByNameAndByFirstBytes) {
+  EXPECT_EQ(picture_format_of_name("BILD.GIF"), PictureFormat::kGif);
+  EXPECT_EQ(picture_format_of_name("bild.jpg"), PictureFormat::kJpeg);
+  EXPECT_EQ(picture_format_of_name("BILD.BMP"), PictureFormat::kUnsupported);
+  EXPECT_EQ(picture_format_of_name("BILD.PCX"), PictureFormat::kUnsupported);
+  EXPECT_EQ(picture_format_of_name("GIF"), PictureFormat::kUnsupported);
+  const uint8_t gif[] = {'G', 'I', 'F', '8', '7', 'a'}, jpeg[] = {0xFF, 0xD8, 0xFF};
+  const uint8_t bmp[] = {'B', 'M', 0}, pcx[] = {0x0A, 5, 1};
+  EXPECT_EQ(picture_format_of_bytes(gif, sizeof gif), PictureFormat::kGif);
+  EXPECT_EQ(picture_format_of_bytes(jpeg, sizeof jpeg), PictureFormat::kJpeg);
+  EXPECT_EQ(picture_format_of_bytes(bmp, sizeof bmp), PictureFormat::kUnsupported);
+  EXPECT_TRUE(picture_is_bmp_or_pcx(bmp, sizeof bmp));
+  EXPECT_TRUE(picture_is_bmp_or_pcx(pcx, sizeof pcx));
+  EXPECT_FALSE(picture_is_bmp_or_pcx(gif, sizeof gif));
+  EXPECT_STREQ(kUnsupportedFormatText, "Bildformat ist noch nicht unterstützt!");
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ void view_zoom(PictureView& v, const Picture& p, int percent) {
   view_resize(v, p, percent * p.width / 100, percent * p.height / 100);
 }
 
+bool view_window_rows(const PictureView& v, int top, int bottom, int& first, int& last) {
+  first = v.height;
+  last = -1;
+  for (int j = 0; j < v.height; ++j) {
+    if (v.rows[j] < top || v.rows[j] > bottom) continue;
+    first = std::min(first, j);
+    last = j;
+  }
+  return last >= 0;
+}
+
 std::array<uint8_t, 768> view_palette(const Picture& p, const PictureView& v) {
   std::array<uint8_t, 768> colours = p.palette;
   if (v.grey) {

@@ -30,6 +30,11 @@ void view_resize(PictureView& v, const Picture& p, int width, int height);
 // Zoom to `percent` of the picture size.
 void view_zoom(PictureView& v, const Picture& p, int percent);
 
+// The window rows that show picture rows top..bottom, as [first, last], mirrored and
+// scaled as displayed (the rectangle to repaint after a reader wrote those rows);
+// false when no window row shows them.
+bool view_window_rows(const PictureView& v, int top, int bottom, int& first, int& last);
+
 // The display colours of the palette slots (grey applied), red, green, blue.
 std::array<uint8_t, 768> view_palette(const Picture& p, const PictureView& v);
 
