@@ -19,7 +19,7 @@ struct Result {
 };
 
 void decode(const uint8_t* data, size_t size, size_t piece, const uint8_t* font, Result& r) {
-  r.picture.max_side = 512;
+  r.picture.max_side = 128;
   r.picture.track_coverage = true;
   auto d = std::make_unique<zeti::GifDecoder>();
   d->font = font;
