@@ -2,6 +2,11 @@
 // the palette options, and files cut short, corrupt or too large.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
 #include "gif_builder.h"
 #include "picture/jpeg_reader.h"
 #include "picture/picture_view.h"
@@ -158,6 +163,63 @@ TEST(JpegReader, BadFilesKeepWhatWasDecodedAndSaySo) {
   for (size_t i = 1000; i < 1400; ++i) noisy[i] ^= 0x5A;
   const Decoded n = decode(noisy, library_defaults(), 64);
   EXPECT_EQ(n.picture.width, 227);
+}
+
+// A progressive JPEG of a colour ramp, written with the library (its scans are what the
+// web's pictures mostly are).
+std::vector<uint8_t> progressive_jpeg(int width, int height) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(width * 3);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<uint8_t>(x * 4);
+      row[3 * x + 1] = static_cast<uint8_t>(c.next_scanline * 5);
+      row[3 * x + 2] = static_cast<uint8_t>((x + c.next_scanline) * 2);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> file(out, out + size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return file;
+}
+
+TEST(JpegReader, ProgressiveFilesInPiecesAndTheirMemoryBound) {
+  const std::vector<uint8_t> file = progressive_jpeg(64, 48);
+  const Decoded whole = decode(file, library_defaults());
+  ASSERT_TRUE(whole.ok);
+  EXPECT_EQ(whole.message, "");
+  EXPECT_EQ(whole.picture.width, 64);
+  EXPECT_EQ(decode(file, library_defaults(), 1).rgb, whole.rgb);
+  EXPECT_EQ(decode(file, library_defaults(), 100).rgb, whole.rgb);
+  // A claimed 20000 x 20000 fits the cap at 1/8, but its scans would need the whole
+  // image's coefficients (1.2 GB): refused at the memory bound, nothing that large made.
+  std::vector<uint8_t> giant = file;
+  for (size_t i = 0; i + 9 < giant.size(); ++i) {
+    if (giant[i] == 0xFF && giant[i + 1] == 0xC2) {
+      giant[i + 5] = giant[i + 7] = 20000 >> 8;
+      giant[i + 6] = giant[i + 8] = 20000 & 0xFF;
+      break;
+    }
+  }
+  const Decoded refused = decode(giant, library_defaults());
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "JPEG-Datei fehlerhaft: Backing store not supported");
 }
 
 }  // namespace
