@@ -263,12 +263,12 @@ void graphic_control_data(GifDecoder& d, uint8_t b) {
 // One character in its cell. Each cell row takes a new glyph row whenever the row
 // counter goes negative (8 down a row, the cell height up), so a glyph is repeated in
 // a taller cell and cut in a lower one; columns likewise.
-void draw_character(GifDecoder& d, uint8_t c) {
+void draw_cell(GifDecoder& d, uint8_t c) {
   Picture& p = *d.picture;
   const int w = d.cell_width, h = d.cell_height;
   picture_set_region(p, d.text_x, d.text_y, w, h, false);
   uint8_t row[256];
-  for (int y = 0, gy = -1, ycount = 0; y < h; ++y) {
+  for (int y = 0, gy = -1, ycount = 0; y < h && d.text_y + y < p.height; ++y) {
     ycount -= 8;
     if (ycount < 0) ycount += h, ++gy;
     const uint8_t bits = d.font ? d.font[c * 8 + std::min(gy, 7)] : 0;
@@ -279,6 +279,14 @@ void draw_character(GifDecoder& d, uint8_t c) {
     }
     picture_put_indices(p, row, w, d.index_map, d.transparent);
   }
+}
+
+// The character at the text position, which then moves on in the grid; a cell outside
+// the picture draws nothing.
+void draw_character(GifDecoder& d, uint8_t c) {
+  Picture& p = *d.picture;
+  const int w = d.cell_width, h = d.cell_height;
+  if (d.text_x < p.width && d.text_y < p.height) draw_cell(d, c);
   d.text_x += w;
   if (d.text_x >= d.grid_left + d.grid_width) {
     d.text_x = d.grid_left;
