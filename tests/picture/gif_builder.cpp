@@ -126,12 +126,7 @@ std::vector<uint8_t> test_data(const std::string& name) {
 }
 
 std::vector<uint8_t> picture_slots(const zeti::Picture& p) {
-  std::vector<uint8_t> out(static_cast<size_t>(p.width) * p.height, 0);
-  for (int y = 0; y < p.height; ++y) {
-    if (const uint8_t* row = zeti::picture_row(p, y))
-      std::copy(row, row + p.width, out.begin() + static_cast<size_t>(y) * p.width);
-  }
-  return out;
+  return zeti::picture_pixels(p);
 }
 
 }  // namespace zeti_test

@@ -1,5 +1,6 @@
 // gif2png and jpeg2png: a picture file through the viewer's readers, written as the
 // PNG of what the viewer shows at 100 %.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,10 +66,19 @@ int write_picture(const char* command, const std::string& input, const std::stri
   zeti::PictureView view;
   view.grey = grey;
   view_resize(view, picture, picture.width, picture.height);
-  zeti::RgbaImage image;
-  view_compose(picture, view, image);
   std::string error;
-  if (!zeti::png_write_rgba(output, image, &error)) {
+  bool written;
+  if (!picture.true_colour && !zeti::picture_has_gaps(picture)) {
+    // Its own palette: the slots are written as they are.
+    const std::array<uint8_t, 768> palette = zeti::view_palette(picture, view);
+    written = zeti::png_write_indexed(output, picture.width, picture.height, palette.data(), 256,
+                                      zeti::picture_pixels(picture), &error);
+  } else {
+    zeti::RgbaImage image;
+    view_compose(picture, view, image);
+    written = zeti::png_write_rgba(output, image, &error);
+  }
+  if (!written) {
     std::fprintf(stderr, "zeti-tool %s: %s\n", command, error.c_str());
     return 1;
   }

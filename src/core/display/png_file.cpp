@@ -53,14 +53,20 @@ bool to_palette(const RgbImage& image, std::vector<png_color>& palette,
   return true;
 }
 
+// The rows to encode: pixels of `type` (palette indices with their palette, RGB or
+// RGBA), rows top to bottom.
+struct PngRows {
+  int width = 0, height = 0;
+  int type = PNG_COLOR_TYPE_RGB;
+  const png_color* palette = nullptr;
+  int colours = 0;
+  const uint8_t* pixels = nullptr;
+};
+
 // Encodes in memory: libpng writing to the file itself removes the file on failure.
 // Pages are large areas of few colours that the fastest deflate level packs well
 // without row filters; converting many pages at once is bound by this step.
-// An RGBA image (alpha != null) is written as it is, with the same settings.
-bool encode(const RgbImage& image, std::string& out, const uint8_t* alpha = nullptr) {
-  std::vector<png_color> palette;
-  std::vector<uint8_t> indices;
-  const bool indexed = !alpha && to_palette(image, palette, indices);
+bool encode_rows(const PngRows& r, std::string& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -69,23 +75,37 @@ bool encode(const RgbImage& image, std::string& out, const uint8_t* alpha = null
     return false;
   }
   png_set_write_fn(png, &out, append_bytes, ignore_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8,
-               alpha     ? PNG_COLOR_TYPE_RGB_ALPHA
-               : indexed ? PNG_COLOR_TYPE_PALETTE
-                         : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (indexed) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_set_IHDR(png, info, static_cast<png_uint_32>(r.width), static_cast<png_uint_32>(r.height), 8,
+               r.type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (r.type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, r.palette, r.colours);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
   png_write_info(png, info);
-  const uint8_t* row = alpha ? alpha : indexed ? indices.data() : image.rgb.data();
-  const size_t stride = static_cast<size_t>(image.width) * (alpha ? 4 : indexed ? 1 : 3);
-  for (int y = 0; y < image.height; ++y, row += stride)
-    png_write_row(png, const_cast<png_bytep>(row));
+  const int bytes = r.type == PNG_COLOR_TYPE_PALETTE ? 1 : r.type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  const size_t stride = static_cast<size_t>(r.width) * bytes;
+  const uint8_t* row = r.pixels;
+  for (int y = 0; y < r.height; ++y, row += stride) png_write_row(png, const_cast<png_bytep>(row));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// An RGB image, as palette indices when its colours fit; with `alpha` (RGBA pixels)
+// as those.
+bool encode(const RgbImage& image, std::string& out, const uint8_t* alpha = nullptr) {
+  std::vector<png_color> palette;
+  std::vector<uint8_t> indices;
+  PngRows rows{image.width, image.height, PNG_COLOR_TYPE_RGB, nullptr, 0, image.rgb.data()};
+  if (alpha) {
+    rows.type = PNG_COLOR_TYPE_RGB_ALPHA;
+    rows.pixels = alpha;
+  } else if (to_palette(image, palette, indices)) {
+    rows.type = PNG_COLOR_TYPE_PALETTE;
+    rows.palette = palette.data();
+    rows.colours = static_cast<int>(palette.size());
+    rows.pixels = indices.data();
+  }
+  return encode_rows(rows, out);
 }
 
 }  // namespace
@@ -122,6 +142,25 @@ bool png_write_rgba(const std::string& path, const RgbaImage& image, std::string
   if (opaque) return png_write(path, rgb, error);
   std::string bytes;
   if (!encode(rgb, bytes, image.rgba.data())) {
+    if (error) *error = "PNG-Datei nicht geschrieben: " + path + " (Kodierfehler)";
+    return false;
+  }
+  return output_file_write(path, bytes, error);
+}
+
+bool png_write_indexed(const std::string& path, int width, int height, const uint8_t* palette,
+                       int colours, const std::vector<uint8_t>& indices, std::string* error) {
+  if (width <= 0 || height <= 0 || colours < 1 || colours > 256 ||
+      indices.size() < static_cast<size_t>(width) * height) {
+    if (error) *error = "Leeres Bild";
+    return false;
+  }
+  png_color entries[256];
+  for (int i = 0; i < colours; ++i)
+    entries[i] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+  std::string bytes;
+  if (!encode_rows({width, height, PNG_COLOR_TYPE_PALETTE, entries, colours, indices.data()},
+                   bytes)) {
     if (error) *error = "PNG-Datei nicht geschrieben: " + path + " (Kodierfehler)";
     return false;
   }

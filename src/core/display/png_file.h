@@ -24,6 +24,11 @@ struct RgbaImage {
 // RGBA PNG, else as png_write would write its colours.
 bool png_write_rgba(const std::string& path, const RgbaImage& image, std::string* error);
 
+// Writes palette indices (rows top to bottom, each below `colours`) with their
+// palette of red, green, blue triples as an 8-bit palette PNG, as png_write does.
+bool png_write_indexed(const std::string& path, int width, int height, const uint8_t* palette,
+                       int colours, const std::vector<uint8_t>& indices, std::string* error);
+
 // Reads any PNG as 8-bit RGB; false with a German text in *error.
 bool png_read(const std::string& path, RgbImage& image, std::string* error);
 // Reads any PNG as 8-bit RGBA.

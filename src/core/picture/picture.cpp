@@ -185,6 +185,24 @@ const uint8_t* picture_row(const Picture& p, int y) {
   return band.data() + (kBandRows - 1 - y % kBandRows) * p.row_bytes;
 }
 
+std::vector<uint8_t> picture_pixels(const Picture& p) {
+  const size_t line = static_cast<size_t>(p.width) * (p.true_colour ? 3 : 1);
+  std::vector<uint8_t> out(line * p.height, 0);
+  for (int y = 0; y < p.height; ++y) {
+    if (const uint8_t* row = picture_row(p, y)) std::memcpy(&out[line * y], row, line);
+  }
+  return out;
+}
+
+bool picture_has_gaps(const Picture& p) {
+  if (!p.track_coverage) return false;
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* cover = picture_coverage_row(p, y);
+    if (!cover || std::memchr(cover, 0, p.width)) return true;
+  }
+  return false;
+}
+
 const uint8_t* picture_coverage_row(const Picture& p, int y) {
   if (y < 0 || y >= p.height || p.coverage.empty()) return nullptr;
   const std::vector<uint8_t>& band = p.coverage[y / kBandRows];

@@ -77,6 +77,12 @@ void picture_put_rgb(Picture& p, const uint8_t* rgb, size_t n);
 
 // The bytes of picture row y (left to right), or null when its band was never written.
 const uint8_t* picture_row(const Picture& p, int y);
+// All rows top to bottom, row_bytes wide each cut to the width (a band never written
+// as zeros): the slots of a paletted picture, blue, green, red of a true-colour one.
+std::vector<uint8_t> picture_pixels(const Picture& p);
+// True when coverage is kept and some pixel was never written.
+bool picture_has_gaps(const Picture& p);
+
 // The coverage bytes of row y, or null.
 const uint8_t* picture_coverage_row(const Picture& p, int y);
 
