@@ -11,37 +11,12 @@
 
 #include "db/dbf.h"
 #include "db/dbf_index.h"
+#include "db/le_bytes.h"
 #include "platform/atomic_file.h"
 
 namespace zeti {
 
 namespace {
-
-uint16_t le16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-
-void put_le16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-void put_le32(uint8_t* p, uint32_t v) {
-  put_le16(p, v);
-  put_le16(p + 2, v >> 16);
-}
-
-// Reads up to n bytes at an offset, retrying after signals; the count read.
-size_t read_at(int fd, uint64_t offset, uint8_t* out, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pread(fd, out + done, n - done, off_t(offset + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += size_t(r);
-  }
-  return done;
-}
 
 std::string bad_file(const std::string& path, const char* reason) {
   return path + " ist keine gültige dBASE-Datei: " + reason;
@@ -83,8 +58,19 @@ std::string check_layout(DbfHandle& h, uint64_t file_size) {
 
 }  // namespace
 
+size_t read_at(int fd, uint64_t offset, uint8_t* out, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd, out + done, n - done, off_t(offset + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += size_t(r);
+  }
+  return done;
+}
+
 uint32_t dbf_header_records(const DbfHandle& h) {
-  return le16(&h.header[4]) | uint32_t(le16(&h.header[6])) << 16;
+  return le32(&h.header[4]);
 }
 uint16_t dbf_header_length(const DbfHandle& h) {
   return le16(&h.header[8]);

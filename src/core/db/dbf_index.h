@@ -58,7 +58,8 @@ bool index_load(DbfHandle& h, unsigned field);
 bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file);
 void index_free(DbfHandle& h);
 
-// Block access.
+// Block access; the offset table every block of an index shares.
+void index_fill_offsets(const IndexHeader& header, IndexBlock& b);
 uint16_t index_block_count(const IndexBlock& b);
 const uint8_t* index_entry(const IndexHeader& header, const IndexBlock& b, size_t slot);
 uint32_t index_entry_record(const uint8_t* entry);

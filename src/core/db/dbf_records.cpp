@@ -6,6 +6,7 @@
 
 #include "db/dbf.h"
 #include "db/dbf_index.h"
+#include "db/le_bytes.h"
 
 namespace zeti {
 
@@ -25,29 +26,15 @@ uint8_t* current_slot(DbfHandle& h) {
 }  // namespace
 
 bool dbf_read_records(DbfHandle& h, uint32_t first, uint32_t count, uint8_t* out) {
-  const size_t rl = dbf_record_length(h), n = size_t(count) * rl;
-  const uint64_t at = dbf_header_length(h) + uint64_t(first) * rl;
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pread(h.fd, out + done, n - done, off_t(at + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += size_t(r);
-  }
-  return done == n;
+  const size_t n = size_t(count) * dbf_record_length(h);
+  return read_at(h.fd, dbf_header_length(h) + uint64_t(first) * dbf_record_length(h), out, n) == n;
 }
 
 // A short read at the end of the file leaves the rest of the buffer as it was.
 bool dbf_load_window(DbfHandle& h, int64_t w) {
-  const size_t rl = dbf_record_length(h), n = size_t(h.window) * rl;
-  const uint64_t at = dbf_header_length(h) + uint64_t(w) * h.window * rl;
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pread(h.fd, h.window_buffer.data() + done, n - done, off_t(at + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += size_t(r);
-  }
+  const size_t rl = dbf_record_length(h);
+  read_at(h.fd, dbf_header_length(h) + uint64_t(w) * h.window * rl, h.window_buffer.data(),
+          size_t(h.window) * rl);
   h.loaded_window = w;
   return true;
 }
@@ -161,7 +148,7 @@ std::optional<uint32_t> dbf_append(Dbf& db) {
   }
   if (!h.index.blocks.empty()) {
     std::vector<uint8_t> entry(4 + h.index.header.key_length);
-    for (int i = 0; i < 4; ++i) entry[i] = uint8_t(r >> (8 * i));
+    put_le32(entry.data(), r);
     const uint32_t keep = h.current_record;
     h.current_record = r;  // the key comes from the new record's slot
     dbf_key_bytes(db, h.index.header.field, entry.data() + 4);
@@ -170,7 +157,7 @@ std::optional<uint32_t> dbf_append(Dbf& db) {
   }
   // The new count: four bytes within the first sector, written in one piece.
   uint8_t count[4];
-  for (int i = 0; i < 4; ++i) count[i] = uint8_t((r + 1) >> (8 * i));
+  put_le32(count, r + 1);
   const size_t header = dbf_write_synced(h, 4, count, sizeof count);
   if (header != sizeof count) {
     dbf_error(db, kDbfShortWrite, dbf_message_short(kDbfShortWrite, unsigned(header), "HDR"));

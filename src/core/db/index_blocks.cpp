@@ -5,6 +5,7 @@
 
 #include "db/collation.h"
 #include "db/dbf_index.h"
+#include "db/le_bytes.h"
 
 namespace zeti {
 
@@ -17,17 +18,12 @@ uint8_t* entry_at(const IndexHeader& x, IndexBlock& b, size_t slot) {
 }
 
 void set_count(IndexBlock& b, size_t n) {
-  b.bytes[4] = uint8_t(n);
-  b.bytes[5] = uint8_t(n >> 8);
+  put_le16(b.bytes.data() + 4, uint32_t(n));
 }
 
 std::unique_ptr<IndexBlock> new_block(const IndexHeader& x) {
   auto b = std::make_unique<IndexBlock>();
-  for (size_t i = 0; i < x.capacity; ++i) {
-    const size_t offset = 2 * size_t(x.capacity) + i * x.entry_size;
-    b->bytes[kEntriesAt + 2 * i] = uint8_t(offset);
-    b->bytes[kEntriesAt + 2 * i + 1] = uint8_t(offset >> 8);
-  }
+  index_fill_offsets(x, *b);
   return b;
 }
 
@@ -92,12 +88,18 @@ void index_create(IndexState& s, unsigned field, uint16_t key_length) {
 
 }  // namespace
 
+void index_fill_offsets(const IndexHeader& x, IndexBlock& b) {
+  for (size_t i = 0; i < x.capacity; ++i)
+    put_le16(b.bytes.data() + kEntriesAt + 2 * i,
+             uint32_t(2 * size_t(x.capacity) + i * x.entry_size));
+}
+
 uint16_t index_capacity(uint16_t key_length) {
   return uint16_t(4090 / (key_length + 6));
 }
 
 uint16_t index_block_count(const IndexBlock& b) {
-  return uint16_t(b.bytes[4] | b.bytes[5] << 8);
+  return le16(b.bytes.data() + 4);
 }
 
 const uint8_t* index_entry(const IndexHeader& x, const IndexBlock& b, size_t slot) {
@@ -105,7 +107,7 @@ const uint8_t* index_entry(const IndexHeader& x, const IndexBlock& b, size_t slo
 }
 
 uint32_t index_entry_record(const uint8_t* e) {
-  return uint32_t(e[0]) | uint32_t(e[1]) << 8 | uint32_t(e[2]) << 16 | uint32_t(e[3]) << 24;
+  return le32(e);
 }
 
 bool index_insert(Dbf& db, unsigned field, const uint8_t* entry) {

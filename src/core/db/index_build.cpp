@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/dbf_index.h"
+#include "db/le_bytes.h"
 
 namespace zeti {
 
@@ -27,7 +28,7 @@ bool index_build_step(Dbf& db, IndexBuild& build, uint32_t records) {
   for (; records > 0 && build.next < build.total; --records, ++build.next) {
     const uint32_t r = build.next;
     dbf_goto(db, r);
-    for (int i = 0; i < 4; ++i) entry[i] = uint8_t(r >> (8 * i));
+    put_le32(entry.data(), r);
     dbf_key_bytes(db, build.field, entry.data() + 4);
     if (!index_insert(db, build.field, entry.data())) return false;
   }

@@ -10,20 +10,12 @@
 
 #include "db/collation.h"
 #include "db/dbf_index.h"
+#include "db/le_bytes.h"
 #include "platform/atomic_file.h"
 
 namespace zeti {
 
 namespace {
-
-uint16_t le16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-
-void put_le16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 
 bool refuse(IndexState& s, const std::string& reason) {
   s.refused = reason;
@@ -76,8 +68,7 @@ void index_save(DbfHandle& h) {
   if (h.read_only) return;
   std::string file(kIndexHeaderSize, '\0');
   uint8_t* head = reinterpret_cast<uint8_t*>(file.data());
-  put_le16(head, s.header.entries);
-  put_le16(head + 2, s.header.entries >> 16);
+  put_le32(head, s.header.entries);
   head[4] = s.header.field;
   put_le16(head + 5, s.header.key_length);
   put_le16(head + 7, s.header.entry_size);
@@ -115,7 +106,7 @@ bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file) {
   const std::string name = index_path(h.path, field);
   if (file.size() < kIndexHeaderSize) return refuse(s, name + ": kürzer als der Indexkopf");
   IndexHeader x;
-  x.entries = le16(file.data()) | uint32_t(le16(file.data() + 2)) << 16;
+  x.entries = le32(file.data());
   x.field = file[4];
   x.key_length = le16(file.data() + 5);
   x.entry_size = le16(file.data() + 7);
@@ -163,8 +154,7 @@ bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file) {
     if (n >= x.capacity || (n == 0 && blocks > 1))
       return refuse(s, name + ": ein Block hat eine unmögliche Zahl von Einträgen");
     // The offset table is the same in every block; it is written anew, not trusted.
-    for (size_t t = 0; t < x.capacity; ++t)
-      put_le16(b->bytes.data() + 6 + 2 * t, 2u * x.capacity + t * x.entry_size);
+    index_fill_offsets(x, *b);
     total += n;
     s.blocks.push_back(std::move(b));
     for (size_t slot = 0; slot < n; ++slot) {
