@@ -24,6 +24,7 @@ using zeti_test::write_file;
 
 const std::string kTool = ZETI_BINARY_DIR "/tools/zeti-tool/zeti-tool";
 const std::string kPages = ZETI_SOURCE_DIR "/tests/display/pages/";
+const std::string kDbf = ZETI_SOURCE_DIR "/tests/data/dbf/dbfread_people.dbf";
 
 struct ToolRun {
   int code = -1;
@@ -90,10 +91,19 @@ TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
       {"$T res " + res + " >/dev/full", 1, "res: Schreibfehler"},
       {"$T font " + font + " --glyph 65 >/dev/full", 1, "font: Schreibfehler"},
       {"$T ini $D/ok.ini >/dev/full", 1, "ini: Schreibfehler"},
+      {"$T dbf " + kDbf + " >/dev/full", 1, "dbf: Schreibfehler"},
+      {"$T dbf $D/huge.cept", 1, "huge.cept: größer als 64 MiB"},
+      {"head -c 67108865 /dev/zero | $T dbf -", 1, "länger als 64 MiB"},
       // Files that are not what the command reads.
       {"$T res $D/empty.res", 1, "empty.res: die Datei ist leer"},
       {"$T ini $D/junk.ini", 1, "junk.ini: keine Einstellungsdatei \\(Binärdaten, Byte 15"},
       {"$T cept2txt $D", 1, "ist ein Verzeichnis"},
+      {"$T dbf $D/ok.ini", 1, "ok.ini: nur 24 Bytes HDR gelesen"},
+      {"$T dbf $D/page.cept", 1, "page.cept: nur 555 Bytes FLD gelesen"},
+      {"head -c 40 " + kDbf + " | $T dbf -", 1, "^zeti-tool dbf: -: nur 8 Bytes FLD gelesen"},
+      {"head -c 100 /dev/zero | $T dbf -", 1, "^zeti-tool dbf: - ist keine gültige dBASE-Datei"},
+      {"$T dbf --index 2 " + kDbf, 1, "ein Feld 2 gibt es nicht \\(2 Felder\\)"},
+      {"$T dbf $D/missing.dbf", 1, "missing.dbf ist nicht vorhanden"},
       // Usage errors: exit code 2 everywhere.
       {"$T cept2txt", 2, "keine Eingabedatei"},
       {"$T cept2json", 2, "keine Eingabedatei"},
@@ -109,6 +119,12 @@ TEST(ZetiTool, BoundedInputWriteErrorsBadFilesAndUsage) {
       {"$T font --bogus x", 2, "unbekannte Option"},
       {"$T res a b", 2, "Aufruf"},
       {"$T ini a b", 2, "genau eine Datei"},
+      {"$T dbf", 2, "keine Datei angegeben"},
+      {"$T dbf a b", 2, "nur eine Datei"},
+      {"$T dbf --bogus a", 2, "unbekannte Option"},
+      {"$T dbf --index x a", 2, "--index erwartet eine Feldnummer"},
+      {"$T dbf --seek a a", 2, "--seek braucht --index N"},
+      {"$T dbf --index 0 --seek € a", 2, "außerhalb des PC-Zeichensatzes"},
       {"$T nosuch", 2, "unbekannter Befehl"},
       {"$T holidays", 2, "genau ein Jahr"},
       {"$T holidays 1995 1996", 2, "genau ein Jahr"},
@@ -376,6 +392,40 @@ TEST(ZetiTool, PicturesAsPng) {
   ASSERT_TRUE(zeti::png_read_rgba(d.file("t.png"), rgba, nullptr));
   EXPECT_EQ(rgba.rgba,
             (std::vector<uint8_t>{0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+}
+
+TEST(ZetiTool, DbfListsRecordsInFileAndIndexOrderAndSeeksWithoutWriting) {
+  TempDir d;
+  write_file(d.file("people.dbf"), read_file(kDbf));
+  ToolRun r = run(d, "$T dbf $D/people.dbf");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Sätze:      3\nKopflänge:  97\nSatzlänge:  25\n"), std::string::npos);
+  EXPECT_NE(r.out.find("   1  BIRTHDATE   D       8     0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("       0  Alice | 19870301\n       1  Bob | 19801112\n"
+                       "       2* Deleted Guy | 19791222\n"),
+            std::string::npos)
+      << r.out;
+  // Sorted by the date: the deleted record first. No index file beside: built in
+  // memory, nothing written.
+  r = run(d, "$T dbf --index 1 - < $D/people.dbf && ls $D");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("im Speicher gebildet (keine Indexdatei)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("       0        2* Deleted Guy | 19791222\n"
+                       "       1        1  Bob | 19801112\n"
+                       "       2        0  Alice | 19870301\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("people.X01"), std::string::npos);
+  r = run(d, "$T dbf --index 0 --seek bo $D/people.dbf");
+  EXPECT_NE(r.out.find("Suche:      \"bo\": Position 1\n\nPosition     Satz\n"
+                       "       1        1  Bob | 19801112\n"),
+            std::string::npos)
+      << r.out;
+  r = run(d, "$T dbf --index 0 --seek zz $D/people.dbf");
+  EXPECT_NE(r.out.find("kein Eintrag ist nicht kleiner, wie im Programm Position 0\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("       0        0  Alice"), std::string::npos) << r.out;
 }
 
 }  // namespace

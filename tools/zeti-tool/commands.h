@@ -18,5 +18,6 @@ int run_holidays(int argc, char** argv);
 int run_tariff(int argc, char** argv);
 int run_gif2png(int argc, char** argv);
 int run_jpeg2png(int argc, char** argv);
+int run_dbf(int argc, char** argv);
 
 }  // namespace zeti_tool

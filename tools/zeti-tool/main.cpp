@@ -30,6 +30,7 @@ constexpr ToolCommand kCommands[] = {
     {"tariff", "Kosten einer Verbindung mit den eingebauten Tarifen", zeti_tool::run_tariff},
     {"gif2png", "GIF-Bild wie der Viewer dekodieren, als PNG-Bild", zeti_tool::run_gif2png},
     {"jpeg2png", "JPEG-Bild wie der Viewer dekodieren, als PNG-Bild", zeti_tool::run_jpeg2png},
+    {"dbf", "dBASE-Datei zeigen: Kopf, Felder, Sätze, nach Index sortiert", zeti_tool::run_dbf},
 };
 
 void usage(FILE* out) {

@@ -63,9 +63,8 @@ std::string index_path(const std::string& database, unsigned field) {
 
 void index_save(DbfHandle& h) {
   IndexState& s = h.index;
-  if (s.blocks.empty() || !s.dirty) return;
+  if (s.blocks.empty() || !s.dirty || h.read_only) return;  // read only: kept in memory
   s.dirty = false;
-  if (h.read_only) return;
   std::string file(kIndexHeaderSize, '\0');
   uint8_t* head = reinterpret_cast<uint8_t*>(file.data());
   put_le32(head, s.header.entries);
