@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,21 @@ TEST(DbfEngine, AMissingFileAndAMissingHandleAreReported) {
   EXPECT_EQ(errors.text.rfind("GlobalLock DBF [", 0), 0u) << errors.text;
   EXPECT_FALSE(dbf_append(db));
   EXPECT_FALSE(dbf_close(db));
+}
+
+int open_files() {
+  const std::filesystem::directory_iterator fds("/proc/self/fd");
+  return int(std::distance(begin(fds), end(fds)));
+}
+
+TEST(DbfEngine, AHolderDroppedWithoutClosingClosesItsFile) {
+  const int before = open_files();
+  DbfErrors errors;
+  for (int i = 0; i < 20; ++i) {
+    Dbf db = dbf_open(errors, kData + "pyshp_edit.dbf", 8, DbfAccess::ReadOnly);
+    ASSERT_TRUE(db);
+  }
+  EXPECT_EQ(open_files(), before);
 }
 
 TEST(DbfEngine, ClosingAFileThatWasOnlyReadLeavesItUnchanged) {

@@ -43,7 +43,7 @@ void collate_key(const uint8_t* key, size_t key_length, uint8_t* out) {
     out[j++] = uint8_t(e);
     if (e >> 8) out[j++] = uint8_t(e >> 8);
   }
-  std::memset(out + j, ' ', 2 * key_length - j);
+  if (2 * key_length > j) std::memset(out + j, ' ', 2 * key_length - j);
 }
 
 void collate_text(std::string_view text, size_t key_length, uint8_t* out) {
@@ -55,7 +55,7 @@ void collate_text(std::string_view text, size_t key_length, uint8_t* out) {
     out[j++] = uint8_t(e);
     if ((e >> 8) && j < limit) out[j++] = uint8_t(e >> 8);
   }
-  std::memset(out + j, ' ', limit - j);
+  if (limit > j) std::memset(out + j, ' ', limit - j);
 }
 
 int collated_compare(const uint8_t* stored, size_t key_length, const uint8_t* collated) {

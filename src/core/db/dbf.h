@@ -60,6 +60,10 @@ constexpr size_t kDbfDescriptorSize = 32;
 constexpr size_t kDbfMaxCreateFields = 64;
 
 struct DbfHandle {
+  DbfHandle() = default;
+  DbfHandle(const DbfHandle&) = delete;
+  DbfHandle& operator=(const DbfHandle&) = delete;
+  ~DbfHandle();  // closes a file still open: a holder dropped without dbf_close
   std::string path;
   int fd = -1;
   bool read_only = false;

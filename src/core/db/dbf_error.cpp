@@ -21,13 +21,16 @@ std::string dbf_message_short(int code, unsigned count, const char* what) {
   return text;
 }
 
+DbfHandle::~DbfHandle() {
+  if (fd >= 0) ::close(fd);
+}
+
 void dbf_error(Dbf& db, int code, const std::string& text) {
   if (db.errors) {
     db.errors->code = code;
     db.errors->text = text;
   }
-  if (db.handle && db.handle->fd >= 0) ::close(db.handle->fd);
-  db.handle.reset();  // window, index blocks and handle go with it
+  db.handle.reset();  // the file, window, index blocks and handle go with it
 }
 
 }  // namespace zeti

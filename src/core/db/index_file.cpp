@@ -162,7 +162,7 @@ bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file) {
       if (r >= records || seen[r])
         return refuse(s, name + ": ein Eintrag nennt einen Satz, den es nicht gibt oder doppelt");
       seen[r] = true;
-      if (std::memcmp(e + 4, &keys[size_t(r) * key_length], key_length))
+      if (key_length && std::memcmp(e + 4, &keys[size_t(r) * key_length], key_length))
         return refuse(s, name + ": ein Schlüssel stimmt nicht mit seinem Satz überein");
       for (size_t k = 0; k < key_length; ++k)
         if (e[4 + k] && e[4 + k] < 0x20) s.control_bytes = true;
