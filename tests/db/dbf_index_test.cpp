@@ -279,6 +279,25 @@ TEST(DbfIndex, TheIndexFileIsLoadedWhenItMatchesAndRebuiltWhenItDoesNot) {
   EXPECT_TRUE(dbf_close(db));
 }
 
+TEST(DbfIndex, AFieldOfNoBytesSortsEverythingEqualInRecordOrder) {
+  TempDir d;
+  DbfErrors errors;
+  Dbf db = dbf_create(errors, d.file("Z.DBF"), 4, {"LEER,C,0", "N,C,3"});
+  for (const char* n : {"c", "a", "b"}) {
+    dbf_put_field(db, 1, n);
+    ASSERT_TRUE(dbf_append(db));
+  }
+  ASSERT_TRUE(dbf_use_index(db, 0, false));
+  EXPECT_EQ(db.handle->index.header.capacity, 681);
+  EXPECT_EQ(index_order(db), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(dbf_seek(db, "x"), 0u);
+  ASSERT_TRUE(dbf_close(db));
+  db = dbf_open(errors, d.file("Z.DBF"), 4);
+  ASSERT_TRUE(dbf_use_index(db, 0, false));
+  EXPECT_EQ(db.handle->index.refused, "");
+  EXPECT_TRUE(dbf_close(db));
+}
+
 TEST(DbfIndex, ADatabaseWithoutRecordsGetsNoIndexUntilItsFirstRecord) {
   TempDir d;
   DbfErrors errors;
