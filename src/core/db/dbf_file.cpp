@@ -166,7 +166,7 @@ Dbf dbf_create(DbfErrors& errors, const std::string& path, uint16_t window,
     const size_t c1 = spec.find(','), c2 = c1 == std::string::npos ? c1 : spec.find(',', c1 + 1);
     std::memcpy(d, spec.data(), std::min<size_t>(std::min(c1, spec.size()), 10));
     if (c2 != std::string::npos) {
-      d[11] = c1 + 1 < spec.size() ? uint8_t(spec[c1 + 1]) : 0;
+      d[11] = c1 + 1 < c2 ? uint8_t(spec[c1 + 1]) : 0;
       const size_t c3 = spec.find(',', c2 + 1);
       const unsigned long length = std::strtoul(spec.c_str() + c2 + 1, nullptr, 10);
       const unsigned long decimals =
