@@ -1,0 +1,37 @@
+// The small window "Kleine Pause" (109) while an index is built from the records:
+// the build runs a share of records per timer tick, so the program goes on painting
+// and answering between the shares; the bar (10902) shows the percentage, updated
+// every 200 ms of the program's clock.
+#pragma once
+
+#include <cstdint>
+
+#include "db/dbf_index.h"
+#include "download/resource_file.h"
+#include "platform/dialog_host.h"
+
+namespace zeti {
+
+constexpr int kIndexProgressTemplate = 109;
+constexpr int kIndexProgressText = 10901;
+constexpr int kIndexProgressBar = 10902;
+
+struct IndexProgress {
+  IndexBuild build;
+  Dialog* window = nullptr;
+  uint32_t next_update = 0;
+  bool running = false;
+  uint32_t records_per_tick = 5000;
+};
+
+// What dbf_use_index does, with the build as a state: the present index saved and
+// released; the field's index file loaded unless `rebuild`; else the build begins
+// and the window opens, and the caller ticks it until it ends. False when the
+// handle failed.
+bool index_progress_start(DialogHost& host, const ResourceFile& resources, Dbf& db,
+                          IndexProgress& progress, unsigned field, bool rebuild, uint32_t now_ms);
+// One share of the build; at its end the window goes and the index is saved. True
+// while the build goes on. The handle must not be used otherwise meanwhile.
+bool index_progress_tick(DialogHost& host, Dbf& db, IndexProgress& progress, uint32_t now_ms);
+
+}  // namespace zeti
