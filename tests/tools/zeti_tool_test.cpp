@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "db/dbf_index.h"
 #include "display/png_file.h"
 #include "support/lzhuf_encoder.h"
 #include "support/md5.h"
@@ -426,6 +427,24 @@ TEST(ZetiTool, DbfListsRecordsInFileAndIndexOrderAndSeeksWithoutWriting) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("       0        0  Alice"), std::string::npos) << r.out;
+
+  // An index file the program saved is read; one that does not match is named and
+  // left alone.
+  zeti::DbfErrors errors;
+  zeti::Dbf db = zeti::dbf_open(errors, d.file("people.dbf"), 1);
+  ASSERT_TRUE(zeti::dbf_use_index(db, 0, false) && zeti::dbf_close(db));
+  r = run(d, "$T dbf --index 0 $D/people.dbf");
+  EXPECT_NE(r.out.find("Feld 0 (NAME), aus " + d.file("people.X00") + "\n"), std::string::npos)
+      << r.out;
+  std::string index = read_file(d.file("people.X00"));
+  index[0] = 2;  // two entries for three records
+  write_file(d.file("people.X00"), index);
+  r = run(d, "$T dbf --index 0 $D/people.dbf");
+  EXPECT_NE(
+      r.out.find("im Speicher gebildet: " + d.file("people.X00") + ": 2 Einträge für 3 Sätze\n"),
+      std::string::npos)
+      << r.out;
+  EXPECT_EQ(read_file(d.file("people.X00")), index);
 }
 
 }  // namespace
