@@ -1,7 +1,10 @@
 // Files whose header does not describe their content are refused with a message and
 // left as they are; a kill at any byte of an append leaves a file that opens.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <functional>
 #include <regex>
@@ -152,6 +155,36 @@ TEST(DbfBadInput, AKillAtAnyByteOfAnAppendLeavesAFileThatOpens) {
   });
   EXPECT_EQ(states, 1 + 52 + 4);
   EXPECT_EQ(with_new_record, 3);  // from the count's second byte on
+}
+
+TEST(DbfBadInput, AnAppendThatCannotBeWrittenIsReportedAndTheFileStillOpens) {
+  TempDir d;
+  DbfErrors errors;
+  const std::string path = d.file("T.DBF");
+  Dbf db = dbf_create(errors, path, 1, {"A,C,40"});
+  dbf_put_field(db, 0, "first");
+  ASSERT_TRUE(dbf_append(db));
+  const std::string before = read_file(path);
+  // A file size limit 10 bytes past the end: the next record is cut short.
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = before.size() + 9;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  dbf_put_field(db, 0, "second");
+  const std::optional<uint32_t> r = dbf_append(db);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(db);
+  EXPECT_EQ(errors.code, kDbfShortWrite);
+  EXPECT_EQ(errors.text, "nur 10 Bytes REC geschrieben");
+  Dbf again = dbf_open(errors, path, 1);
+  ASSERT_TRUE(again) << errors.text;
+  EXPECT_EQ(dbf_record_count(again), 1u);
+  EXPECT_EQ(dbf_get_field(again, 0), "first");
+  EXPECT_TRUE(dbf_close(again));
 }
 
 TEST(DbfBadInput, CreatingAFileReplacesTheOldOneWhole) {
