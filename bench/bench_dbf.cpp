@@ -3,7 +3,8 @@
 // it: record by record in record order, through a window of 256 records. The plain
 // variant walks the chain from the first block for every insert, as the rule is
 // written; the default one finds the same place by halving. The index is kept in
-// memory (the file is opened read only), so the figure is the build alone.
+// memory (the file is opened read only), so the figure is the build alone. Beside
+// them, loading the saved index of NAME, checked against every record.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -106,6 +107,22 @@ void build(benchmark::State& state, unsigned field, bool plain) {
   zeti::dbf_close(db);
 }
 
+// Opening the list later: the saved index file read and held against every record.
+void BM_IndexLoadName(benchmark::State& state) {
+  const std::string path = make_address_book();
+  zeti::DbfErrors errors;
+  zeti::Dbf db = zeti::dbf_open(errors, path, 256);
+  if (!db || !zeti::dbf_use_index(db, 2, true)) {
+    state.SkipWithError(errors.text.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    zeti::index_free(*db.handle);
+    if (!zeti::index_load(*db.handle, 2)) state.SkipWithError(db.handle->index.refused.c_str());
+  }
+  zeti::dbf_close(db);
+}
+
 void BM_IndexBuildKuerzel(benchmark::State& s) {
   build(s, 0, false);
 }
@@ -119,5 +136,6 @@ void BM_IndexBuildNamePlainWalk(benchmark::State& s) {
 BENCHMARK(BM_IndexBuildKuerzel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuildName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuildNamePlainWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexLoadName)->Unit(benchmark::kMillisecond);
 
 }  // namespace
