@@ -87,7 +87,8 @@ TEST(RealPages, BackgroundsShowTheCurrentColourOfTheirIndex) {
 // The colour the composed window image shows beside the page in each row: the row
 // backgrounds through the slots (the recording renderer draws no pixels, so the page
 // area shows them too).
-std::vector<Rgb> band_colours(Decoder& d) {
+std::vector<Rgb> band_colours(const Decoder& page) {
+  Decoder d = page;
   d.page.cell_height = 10;
   DisplayGeometry g;
   g.client_width = 500;
@@ -195,6 +196,95 @@ TEST(RealPages, RowsWithSizesGiveOnePageOnEveryPath) {
     DecodedPage p = decode(c.stream);
     EXPECT_EQ(p.cell(c.column, c.row).shown_size, kSizeDoubleHeight) << c.column;
   }
+}
+
+// The two bytes of a colour definition for 4-bit components.
+std::string colour_bytes(int r, int g, int b) {
+  auto half = [&](int low) {  // low: the lower of the two bits each byte carries
+    auto bits = [&](int v, int high_bit, int low_bit) {
+      return ((v >> (low + 1)) & 1) << high_bit | ((v >> low) & 1) << low_bit;
+    };
+    return static_cast<char>(0x40 | bits(r, 5, 2) | bits(g, 4, 1) | bits(b, 3, 0));
+  };
+  return {half(2), half(0)};
+}
+
+struct GuestPage {
+  std::string stream, title, footer;
+  std::vector<std::string> body;  // rows 2 on
+  Rgb screen, footer_band;
+};
+
+// A page as a centre sends it in a guest session: no reset with clearing, its own
+// colours for table 2, a DRCS logo, the title on a coloured row, and the footer filling
+// row 24 up to the page number in its last cell. Page 3 has a news ticker in a scroll
+// area that the next pages keep.
+GuestPage guest_page(int n) {
+  GuestPage g;
+  const int shade = 3 + 3 * n;  // 6, 9, 12, 15
+  std::string& p = g.stream;
+  // Each unit ends at the US of the next one.
+  p += CS + ESC + ") @" + US + "&16" + colour_bytes(0, 0, shade) + colour_bytes(shade, 0, 0) +
+       colour_bytes(0, shade, shade) + colour_bytes(15, 15, 0);
+  g.screen = {0, 0, static_cast<uint8_t>(shade * 17)};
+  g.footer_band = {0, static_cast<uint8_t>(shade * 17), static_cast<uint8_t>(shade * 17)};
+  // A logo with full rows repeated.
+  p += US + "# ( @GA" + US + "#!" + "-\x22" + "AA" + ".";
+  g.title = "Gastzugang Seite " + std::to_string(n);
+  p += at(0, 0) + CSI + "2@" + ESC + "# " + b(0x50) + ESC + "#!" + b(0x51) + c1(0x83) + g.title +
+       at(36, 0) + LS1 + "!" + LS0;
+  g.title = " " + g.title;  // the colour's position
+  for (int row = 2; row < 2 + n; ++row) {
+    g.body.push_back("Zeile " + std::to_string(row) + " der Seite " + std::to_string(n));
+    p += at(0, row) + g.body.back();
+  }
+  if (n == 3) {
+    // Rows 6 to 20 scroll: three news lines come in at the bottom of the area.
+    p += CSI + "6;20U";
+    for (int k = 1; k <= 3; ++k) p += at(0, 19) + APD + "Meldung " + std::to_string(k);
+  }
+  const std::string number = std::to_string(n) + "a";
+  g.footer = "Weiter mit #";
+  g.footer += std::string(40 - g.footer.size() - number.size(), ' ') + number;
+  p += at(0, 23) + ESC + "#!" + b(0x52) + g.footer;
+  return g;
+}
+
+TEST(RealPages, AGuestSessionShowsEveryPageInPlace) {
+  DecodedPage p = new_page();  // reset as after a dial
+  std::string session;
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    const GuestPage g = guest_page(n);
+    session += g.stream;
+    p.feed(g.stream);
+    const Decoder& d = p.d();
+    EXPECT_EQ(row_text(d, 0).substr(0, 36), g.title + std::string(36 - g.title.size(), ' '));
+    EXPECT_EQ(p.cell(36, 0).char_set, kSetDrcs);
+    EXPECT_EQ(row_text(d, 1), "");
+    for (size_t k = 0; k < g.body.size(); ++k) EXPECT_EQ(row_text(d, 2 + k), g.body[k]);
+    EXPECT_EQ(row_text(d, 23), g.footer);
+    // The step past the last cell wrapped to the top; nothing scrolled.
+    EXPECT_EQ(d.st.row, 0);
+    EXPECT_EQ(d.st.column, 0);
+    if (n == 3) {
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(row_text(d, 16 + k), "Meldung " + std::to_string(k)) << k;
+    }
+    const std::vector<Rgb> bands = band_colours(d);
+    EXPECT_EQ(bands[22], g.screen);
+    EXPECT_EQ(bands[23], g.footer_band);
+    EXPECT_EQ(d.page.palette[kPaletteScreenBackground], g.screen);
+  }
+  // The logo: three full rows, then the row of pixels 6 and 12 to the end.
+  const DrcsSlot& logo = p.d().drcs_memory[1];
+  EXPECT_EQ(logo.pattern[1 * 6], 0x11);
+  EXPECT_EQ(logo.pattern[3 * 6], 0x11);
+  EXPECT_EQ(logo.pattern[4 * 6], 0);
+  EXPECT_EQ(logo.pattern[10 * 6 + 5], 0x01);
+  // Whole, split, byte by byte and through the state routines alone: the same pages.
+  DecodedPage whole = decode(session);
+  EXPECT_EQ(model_snapshot(whole.d()), model_snapshot(p.d()));
 }
 
 }  // namespace
