@@ -18,10 +18,20 @@ using namespace zeti_test::cept;
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ZETI_SOURCE_DIR) + "/tests/data/cept/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
+std::string repository_file(const std::string& path) {
+  std::ifstream in(std::string(ZETI_SOURCE_DIR) + "/tests/" + path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string fixture(const std::string& name) {
+  return repository_file("data/cept/" + name);
+}
+
+// A fuzz input without the byte that chose the fuzz target's options.
+std::string fixture_for_fuzz(const std::string& name) {
+  const std::string bytes = repository_file("fuzz_regressions/fuzz_decoder/" + name);
+  return bytes.empty() ? bytes : bytes.substr(1);
 }
 
 // The colour a row's band shows (its background, through the display palette).
@@ -285,6 +295,22 @@ TEST(RealPages, AGuestSessionShowsEveryPageInPlace) {
   // Whole, split, byte by byte and through the state routines alone: the same pages.
   DecodedPage whole = decode(session);
   EXPECT_EQ(model_snapshot(whole.d()), model_snapshot(p.d()));
+}
+
+// Found by fuzzing: a cell of a text run that waits to be drawn is committed with a size
+// (parallel double size written into the row above) while its neighbours in the run still
+// wait. Its size change must settle the cell below, which it covers, as when each byte
+// is drawn at once.
+TEST(RealPages, AWaitingCellCommittedWithASizeCoversItsNeighbours) {
+  const std::string streams[] = {
+      APD + APD + APD + "abcd" + at(0, 4) + c1(0x8F) + ESC + "\"A" + c1(0x8F) + "A",
+      fixture_for_fuzz("waiting-cell-committed-1.cept"),
+  };
+  for (const std::string& stream : streams) {
+    DecodedPage p = decode(stream);
+    EXPECT_EQ(p.cell(2, 3).shown_size, kSizeDouble);
+    EXPECT_EQ(p.cell(2, 4).shown_size, 0);
+  }
 }
 
 }  // namespace

@@ -244,23 +244,21 @@ void draw_pending(Decoder& d, int first_row, int last_row) {
     p.pending[slot] = {};
     PageCell* const line = p.cells[slot].data();
     PageCell* const drawn = p.drawn[slot].data();
-    // Neighbouring changed cells are drawn together; then the marked columns are copied
-    // into their drawn copies at once, with what the renderer wrote into the cells it
-    // drew (the other cells equal their copies already).
+    // Neighbouring changed cells are drawn together, and copied into their drawn copies
+    // with what the renderer wrote into them. Only those: a cell between two runs may
+    // have been taken off the marks to be committed by its caller (begin_sized_commits),
+    // and its drawn copy must still show what was drawn.
     for (int w = 0; w < 2; ++w) {
       const uint64_t marked = marks[w];
       if (marked == 0) continue;
       const uint64_t changed = differing_cells(line, drawn, w, marked);
       for (uint64_t b = changed; b != 0;) {
-        const int start = std::countr_zero(b);
-        const int length = std::countr_one(b >> start);
-        d.renderer->render_cells(64 * w + start, row, line + 64 * w + start, length);
+        const int start = 64 * w + std::countr_zero(b);
+        const int length = std::countr_one(b >> (start - 64 * w));
+        d.renderer->render_cells(start, row, line + start, length);
+        copy_cells(drawn + start, line + start, length);
         b &= b + (b & -b);  // the run drawn: its bits cleared
       }
-      if (changed == 0) continue;
-      const int first = 64 * w + std::countr_zero(changed);
-      const int end = 64 * w + 64 - std::countl_zero(changed);
-      copy_cells(drawn + first, line + first, end - first);
     }
   }
 }
