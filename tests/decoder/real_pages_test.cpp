@@ -313,4 +313,18 @@ TEST(RealPages, AWaitingCellCommittedWithASizeCoversItsNeighbours) {
   }
 }
 
+// Found by fuzzing: a scroll area defined in a 24-row format outlives the switch to 20
+// rows, and the row that scrolls into its bottom, below the format's last row, is cleared.
+// Its cells are committed like any others (its drawn copy no longer shows "wxyz"),
+// whether the text before was drawn at once or waited for the end of its run.
+TEST(RealPages, ClearingARowBelowTheFormatCommitsItsCells) {
+  const std::string streams[] = {
+      at(0, 0) + "wxyz" + CSI + "1;23U" + at(3, 22) + US + "-B" + US + "/C" + APD + c1(0x9F) + "q",
+      fixture_for_fuzz("row-below-format-cleared.cept"),
+  };
+  for (const std::string& stream : streams) decode(stream);
+  DecodedPage p = decode(streams[0]);
+  EXPECT_EQ(p.d().page.drawn_cell(0, 22).code, ' ');
+}
+
 }  // namespace

@@ -229,8 +229,10 @@ void clear_to_end_of_line(Decoder& d, int column, int row) {
   t.fg = keep.fg;
   t.bg = keep.bg;
   // In a row without sizes the cells take the template as words and are drawn with the
-  // row (commit_row); otherwise each is committed.
-  const bool plain = d.shortcuts && d.options.attributes == 0 && row_without_sizes(p, row);
+  // row (commit_row); otherwise each is committed. commit_row leaves out the rows below
+  // the format's last one, which a scroll area from a larger format can still clear.
+  const bool plain = d.shortcuts && d.options.attributes == 0 && row <= p.format.last_row &&
+                     row_without_sizes(p, row);
   const CellWords words = cell_words(t);
   for (int x = column; x <= p.format.last_column; ++x) {
     PageCell& c = line[x];
