@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "decoder/decoder_compare.h"
 #include "decoder/page_ops.h"
 #include "display/page_image.h"
 #include "support/cept_bytes.h"
@@ -294,7 +295,7 @@ TEST(RealPages, AGuestSessionShowsEveryPageInPlace) {
   EXPECT_EQ(logo.pattern[10 * 6 + 5], 0x01);
   // Whole, split, byte by byte and through the state routines alone: the same pages.
   DecodedPage whole = decode(session);
-  EXPECT_EQ(model_snapshot(whole.d()), model_snapshot(p.d()));
+  EXPECT_EQ(decoder_difference(whole.d(), p.d()), "");
 }
 
 // Found by fuzzing: a cell of a text run that waits to be drawn is committed with a size

@@ -246,7 +246,7 @@ void draw_pending(Decoder& d, int first_row, int last_row) {
     PageCell* const drawn = p.drawn[slot].data();
     // Neighbouring changed cells are drawn together, and copied into their drawn copies
     // with what the renderer wrote into them. Only those: a cell between two runs may
-    // have been taken off the marks to be committed by its caller (begin_sized_commits),
+    // have been taken off the marks to be committed by its caller (settle_around),
     // and its drawn copy must still show what was drawn.
     for (int w = 0; w < 2; ++w) {
       const uint64_t marked = marks[w];
