@@ -328,4 +328,19 @@ TEST(RealPages, ClearingARowBelowTheFormatCommitsItsCells) {
   EXPECT_EQ(p.d().page.drawn_cell(0, 22).code, ' ');
 }
 
+// Found by fuzzing: the VT100 national variant switched after text was written. The
+// cells show the new variant at once; before, they changed only where a later commit
+// reached them, which the shortcuts and the rules do in different places.
+TEST(RealPages, TheVt100VariantShowsAtOnceInTheCellsWritten) {
+  DecodedPage p = new_page();
+  set_terminal_mode(p.d(), TerminalMode::Vt100);
+  p.feed("|");
+  ASSERT_EQ(p.cell(0, 0).glyph, 124);  // the German variant: an umlaut
+  p.renderer->clear();
+  p.feed(ESC + "[0n");  // the plain ASCII signs
+  EXPECT_EQ(p.cell(0, 0).glyph, 380);
+  EXPECT_TRUE(p.renderer->drew(0, 0));
+  EXPECT_EQ(p.d().page.drawn_cell(0, 0).glyph, 380);
+}
+
 }  // namespace

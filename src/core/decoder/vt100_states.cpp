@@ -332,6 +332,10 @@ void state_vt100_csi(Decoder& d, uint8_t byte) {
 void set_vt100_national(Decoder& d, bool german) {
   for (size_t i = 0; i < sizeof kNationalPositions; ++i)
     d.vt100_glyphs[kNationalPositions[i]] = german ? kGermanGlyphs[i] : kPlainGlyphs[i];
+  // A cell takes its glyph from the table when it is committed: the cells written
+  // before show the variant now chosen at once, not at whichever commit reaches them.
+  for (uint8_t code : kNationalPositions) redraw_cells_showing(d, kSetVt100, code, true);
+  flush_unless_optimising(d);
 }
 
 void set_terminal_mode(Decoder& d, TerminalMode mode) {
