@@ -24,6 +24,7 @@
 #include "session/macro_tick.h"
 #include "support/build_start_options.h"
 #include "support/loopback_centre.h"
+#include "support/loopback_session.h"
 #include "support/recording_main_window.h"
 #include "support/shell_keys.h"
 #include "support/temp_dir.h"
@@ -44,11 +45,7 @@ class TcpSession : public ::testing::Test {
   zeti::Zeti z;
 
   void SetUp() override {
-    const std::string ini =
-        "[LAYER1]\r\nDRIVER=TCP\r\nDATEXJ=TRUE\r\n\r\n[TCP]\r\nHOST=\"127.0.0.1\"\r\nPORT=" +
-        std::to_string(centre.port) +
-        "\r\n\r\n[MODEM]\r\nINIT1=\"ATZ\",CR\r\nDIALPREFIX=\"ATD\"\r\n"
-        "DIALSUFFIX=CR\r\nHANGUPDTR=TRUE\r\n\r\n";
+    const std::string ini = zeti_test::loopback_settings(centre.port);
     ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
     zeti::StartOptions o = zeti_test::build_start_options(home.path());
     z.window = &window;
@@ -56,16 +53,9 @@ class TcpSession : public ::testing::Test {
   }
   void TearDown() override { zeti::zeti_stop(z); }
 
-  // Runs the timer until the condition holds; false after 10 s.
   template <typename Done>
   bool run_until(Done done) {
-    for (int i = 0; i < 10000 / 5; ++i) {
-      centre.poll();
-      zeti::zeti_tick(z);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return zeti_test::run_ticks_until(z, centre, done);
   }
   void key(int vk, bool shift = false) { zeti_test::press_key(z, vk, shift); }
 };

@@ -51,6 +51,7 @@ void dial(Zeti& z) {
   s.dialling = true;
   line_reset(z.transport);
   decoder_reset(*z.decoder);
+  keep_page_reset(z.keep);
   const AccountSettings& a = z.session.account;
   if (z.window) {
     const std::string number = z.transport.settings.line.datexj ? a.dxjnumber : a.mbxnumber;
@@ -208,7 +209,8 @@ void zeti_command(Zeti& z, int command) {
       if (z.window) z.window->close();
       break;
     default:
-      shell_tool_command(z, command);  // the tool windows' commands; others are greyed
+      if (keep_command(z, command)) break;  // the output menus
+      shell_tool_command(z, command);       // the tool windows' commands; others are greyed
       break;
   }
 }

@@ -88,6 +88,7 @@ void shell_send_dial_text(Zeti& z);
 
 void shell_show_welcome_page(Zeti& z) {
   const std::string page = welcome_page(z.transport.settings.tcp);
+  keep_page_bytes(z.keep, page);
   decode_bytes(*z.decoder, reinterpret_cast<const uint8_t*>(page.data()), page.size());
 }
 
@@ -142,6 +143,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   // The line.
   transport_init(z.transport, z.decoder.get());
   z.transport.home = options.home;
+  z.transport.on_fed = keep_fed;
+  z.transport.on_fed_context = &z;
   line_start(z);
   shell_set_initial_menu(z);
   // Like the macro command CALL: after the modem initialisation, which runs first.
@@ -221,6 +224,7 @@ bool zeti_save_settings(Zeti& z) {
 bool zeti_stop(Zeti& z) {
   line_hang_up(z.transport);
   line_close(z.transport);
+  keep_stop(z);
   key_tables_free(z.keys);
   const bool saved = shell_settings_save(z);
   fonts_stop(z.renderer.fonts);

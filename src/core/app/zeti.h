@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/keep.h"
 #include "app/settings_sections.h"
 #include "calendar/tariffs.h"
 #include "config/settings_registry.h"
@@ -131,6 +132,7 @@ struct Zeti {
   PageWindowPort* page_window = nullptr;
   ToolWindows tools;    // toolbar, status line, dial board: arrangement, dial text
   RgbImage image;       // what the page window shows, composed on demand
+  Keep keep;            // saved pages and texts, the session recording
   std::string message;  // why the start failed, German
 };
 

@@ -105,6 +105,11 @@ inline void rerender_drcs4(Decoder& d, bool defer) {
 std::string read_text(const Decoder& d, int column, int row, int count);
 // Every row of the format as UTF-8 text, one line each (what `zeti-tool cept2txt` prints).
 std::string page_text_utf8(const Decoder& d);
+// The same rows as a code page 437 text file of the PC: CR LF after each row. Cells
+// without a text character are blanks, and the pictures a PC text reader takes as
+// line ends or the end of the file stand in for their neighbours (the arrow right of
+// 0x1A as the triangle 0x10).
+std::string page_text_cp437(const Decoder& d);
 // Reads the word at (column, row) into the word buffer; true when it changed.
 bool read_word(Decoder& d, int column, int row);
 

@@ -40,6 +40,24 @@ std::string page_text_utf8(const Decoder& d) {
   return out;
 }
 
+std::string page_text_cp437(const Decoder& d) {
+  std::string out;
+  for (int y = 0; y <= d.page.format.last_row; ++y) {
+    for (char c : read_text(d, 0, y, d.page.format.last_column + 1)) {
+      switch (static_cast<uint8_t>(c)) {
+        case 0x00:
+        case 0x0A: c = ' '; break;
+        case 0x0D: c = 0x0E; break;  // the note as the double note
+        case 0x1A: c = 0x10; break;  // the arrow right as the triangle right
+        default: break;
+      }
+      out += c;
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
 bool read_word(Decoder& d, int column, int row) {
   if (!d.started || row < 0 || row >= kRowSlots || column < 0 || column >= kColumns) return false;
   const int last = d.page.format.last_column;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,7 +51,55 @@ bool write_new(const std::string& path, std::string_view bytes) {
   return false;
 }
 
+constexpr int kUniqueNames = 9999;
+
+std::string unique_name(const std::string& dir, const char* extension, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "ZETI%04d.%s", n, extension);
+  return dir.empty() ? std::string(name) : dir + "/" + name;
+}
+
+bool no_free_name(std::string* error, const std::string& dir, const char* extension) {
+  if (error)
+    *error = "Kein freier Dateiname ZETI0001." + std::string(extension) + " bis ZETI9999." +
+             extension + " in " + dir;
+  return false;
+}
+
 }  // namespace
+
+bool output_file_write_unique(const std::string& dir, const char* extension, std::string_view bytes,
+                              std::string* path, std::string* error) {
+  for (int n = 1; n <= kUniqueNames; ++n) {
+    const std::string name = unique_name(dir, extension, n);
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (write_new(name, bytes)) {
+      if (path) *path = name;
+      return true;
+    }
+    if (errno == EEXIST) continue;  // taken meanwhile
+    return fail(error, name, std::strerror(errno));
+  }
+  return no_free_name(error, dir, extension);
+}
+
+int output_file_create_unique(const std::string& dir, const char* extension, std::string* path,
+                              std::string* error) {
+  for (int n = 1; n <= kUniqueNames; ++n) {
+    const std::string name = unique_name(dir, extension, n);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd >= 0) {
+      if (path) *path = name;
+      return fd;
+    }
+    if (errno == EEXIST) continue;
+    fail(error, name, std::strerror(errno));
+    return -1;
+  }
+  no_free_name(error, dir, extension);
+  return -1;
+}
 
 bool output_file_write(const std::string& path, std::string_view bytes, std::string* error) {
   if (path.empty()) return fail(error, path, "kein Dateiname");

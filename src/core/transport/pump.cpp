@@ -28,6 +28,10 @@ bool feed_spent(const Transport& t, uint32_t fed) {
          (d && d->renderer && d->renderer->work >= t.feed_work_per_run);
 }
 
+void tell_fed(const Transport& t, const uint8_t* data, uint16_t from, uint16_t to) {
+  if (t.on_fed && to > from) t.on_fed(t.on_fed_context, data + from, to - from);
+}
+
 }  // namespace
 
 uint16_t driver_read_step(Transport& t) {
@@ -110,7 +114,8 @@ uint32_t decoder_feed(Transport& t) {
     const bool hook = block->type == kBlockTransparent;
     const uint16_t limit = block->limit;
     // The position stays in a local; the block is written back whenever the feed stops.
-    uint16_t at = block->position;
+    const uint16_t start = block->position;
+    uint16_t at = start;
     while (at < limit) {
       // A page end holds a replay until TER; a mode change holds input until the
       // shell has switched. Both are looked at before every byte.
@@ -119,6 +124,7 @@ uint32_t decoder_feed(Transport& t) {
       if ((replay && d->sub_count != 0) || d->requested_mode != d->terminal_mode ||
           feed_spent(t, t.fed_this_run + fed)) {
         block->position = at;
+        tell_fed(t, data, start, at);
         t.fed_this_run += fed;
         return fed;
       }
@@ -140,6 +146,7 @@ uint32_t decoder_feed(Transport& t) {
       ++fed;
     }
     block->position = at;
+    tell_fed(t, data, start, at);
     queue_drop_head(t.presentation);
   }
   t.fed_this_run += fed;

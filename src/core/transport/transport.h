@@ -34,6 +34,10 @@ constexpr uint32_t kFeedWorkPerRun = 50000;
 // Received bytes the decoder has not taken yet beyond which the driver is not read.
 constexpr size_t kReadAheadBytes = 65536;
 
+// Called with every run of bytes the decoder takes, in the order it takes them (a
+// session recording, the bytes of the page being kept).
+using FedBytesFn = void (*)(void* context, const uint8_t* bytes, size_t count);
+
 struct Transport {
   TransportSettings settings;
   Decoder* decoder = nullptr;  // fed by the pump; nothing is decoded while null
@@ -67,6 +71,9 @@ struct Transport {
   LogFileDriver logfile;
   TcpModem tcp;
   SerialPort serial;
+
+  FedBytesFn on_fed = nullptr;
+  void* on_fed_context = nullptr;
 
   int32_t block_budget = -1;  // blocks that may still be allocated; negative: no limit
   BlockCache block_cache;     // spare blocks while the line is busy

@@ -1,0 +1,210 @@
+// Keeping what a centre sends, through the shell's commands in a session with a small
+// centre on loopback: the page as text in both encodings (new names, the append
+// forms, a failed write), the session recording played back page by page, and the
+// page saved as CEPT rendering as the window shows it, then loaded offline.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/zeti.h"
+#include "decoder/page_ops.h"
+#include "session/macro_tick.h"
+#include "support/build_start_options.h"
+#include "support/cept_bytes.h"
+#include "support/loopback_centre.h"
+#include "support/loopback_session.h"
+#include "support/recording_main_window.h"
+#include "support/temp_dir.h"
+#include "support/test_dialog_host.h"
+#include "transport/playback.h"
+
+namespace {
+
+namespace cept = zeti_test::cept;
+
+// The start page defines a colour and a DRCS logo that page 1 uses without sending
+// them again; both have umlauts, a row of mosaics and the footer in the last cell.
+std::string start_page() {
+  std::string p = cept::CS;
+  p += cept::US + "\x26\x31\x36" + "\x7f\x40";     // colour 16: a yellow
+  p += cept::US + "\x23\x20\x28\x20\x40\x47\x41";  // DRCS set, 12 x 10, 2 colours
+  p += cept::US + "\x23\x21" + "\x30\x2f";         // 0x21: all rows full
+  p += cept::ESC + "\x2b\x20\x40";                 // DRCS into G3
+  p += cept::at(0, 0) + cept::SS3 + "\x21" + " Startseite";
+  p += cept::at(1, 2) + "Gr\xc8u\xfb" + "e aus K\xc8o" + "ln";    // Grüße aus Köln
+  p += cept::at(1, 4) + cept::c1(0x91) + "\x7f\x7f\x23\x70\x7f";  // red mosaics
+  p += cept::at(28, 23) + "Weiter mit #";
+  return p + cept::SUB;
+}
+
+std::string page_one() {
+  std::string p = cept::CS;
+  p += cept::at(0, 0) + cept::SS3 + "\x21" + " Seite 1";
+  p += cept::at(1, 2) + cept::c1(0x83) + "Sch\xc8o" + "ne Gr\xc8u\xfb" + "e";
+  p += cept::at(1, 4) + cept::c1(0x92) + "\x7f\x35\x6a\x7f";
+  p += cept::at(28, 23) + "Weiter mit #";
+  return p + cept::SUB;
+}
+
+std::string row(const zeti::Decoder& d, int r) {
+  std::string t = zeti::read_text(d, 0, r, 40);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+bool page_done(const zeti::Decoder& d, const std::string& title) {
+  return row(d, 0).ends_with(title) && row(d, 23).ends_with("Weiter mit #");
+}
+
+class KeepSession : public ::testing::Test {
+ protected:
+  zeti_test::TempDir home;
+  zeti_test::LoopbackCentre centre;
+  zeti_test::RecordingMainWindow window;
+  zeti_test::TestDialogHost dialogs;
+  zeti::Zeti z;
+
+  void SetUp() override {
+    const std::string ini = zeti_test::loopback_settings(centre.port);
+    ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"), ini));
+    centre.greeting = [](zeti_test::LoopbackCentre& c) { c.send(start_page()); };
+    centre.answer = [](zeti_test::LoopbackCentre& c) {
+      if (!c.answered && c.received.find("\x13"
+                                         "1\x1c") != std::string::npos) {
+        c.answered = true;
+        c.send(page_one());
+      }
+    };
+    z.window = &window;
+    z.dialogs = &dialogs;
+    ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+    ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  }
+  void TearDown() override { zeti::zeti_stop(z); }
+
+  template <typename Done>
+  bool run_until(Done done) {
+    return zeti_test::run_ticks_until(z, centre, done);
+  }
+  void dial() {
+    zeti::zeti_command(z, 20013);
+    ASSERT_TRUE(run_until([&] { return page_done(*z.decoder, "Startseite"); }))
+        << row(*z.decoder, 0);
+  }
+  void next_page() {
+    const uint8_t keys[] = {0x13, '1', 0x1c};
+    zeti::send_raw(z.transport, keys, 3);
+    ASSERT_TRUE(run_until([&] { return page_done(*z.decoder, "Seite 1"); })) << row(*z.decoder, 0);
+  }
+  void hang_up() {
+    zeti::zeti_command(z, 20016);
+    ASSERT_TRUE(run_until([&] { return !z.shell.online; }));
+  }
+};
+
+TEST_F(KeepSession, TheMenuItemsOfKeepingAreNoLongerGreyed) {
+  for (int command : {20049, 20027, 20051, 20053, 20048, 20032, 20025})
+    EXPECT_TRUE(window.enabled[command]) << command;
+}
+
+TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI0001.TXT"), "schon da"));
+  dial();
+  const std::string seen = zeti::page_text_utf8(*z.decoder);  // what cept2txt gives
+  zeti::zeti_command(z, 20053);                               // F5: MS-DOS
+  zeti::zeti_command(z, 20048);                               // Alt+F5: Windows
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), "schon da") << "never overwritten";
+  const std::string dos = zeti_test::read_file(home.file("ZETI0002.TXT"));
+  const std::string utf8 = zeti_test::read_file(home.file("ZETI0003.TXT"));
+  EXPECT_EQ(utf8, seen);
+  EXPECT_NE(utf8.find("Gr\xc3\xbc\xc3\x9f"
+                      "e aus K\xc3\xb6ln"),
+            std::string::npos)
+      << utf8;
+  EXPECT_NE(utf8.find("\xe2\x96\x88\xe2\x96\x88"), std::string::npos) << "mosaics as full blocks";
+  // Code page 437: ü 0x81, ß 0xE1, ö 0x94, the full block 0xDB; CR LF after each row;
+  // the DRCS logo as the sign the text gives every DRCS character.
+  EXPECT_EQ(dos.substr(0, 13), "\xf0 Startseite ");
+  EXPECT_NE(dos.find("Gr\x81\xe1"
+                     "e aus K\x94ln"),
+            std::string::npos);
+  EXPECT_NE(dos.find("\xdb\xdb"), std::string::npos);
+  EXPECT_EQ(dos.size(), 24u * 42u);
+  EXPECT_EQ(dos.substr(40, 2), "\r\n");
+  EXPECT_EQ(window.messages.back(), "Text gespeichert: " + home.file("ZETI0003.TXT"));
+
+  next_page();
+  zeti::zeti_command(z, 20032);  // Shift+F5: appended to the MS-DOS text
+  zeti::zeti_command(z, 20025);  // Shift+Alt+F5: appended to the Windows text
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")),
+            dos + zeti::page_text_cp437(*z.decoder));
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0003.TXT")),
+            seen + zeti::page_text_utf8(*z.decoder));
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0004.TXT")), "") << "no new file";
+  EXPECT_EQ(window.messages.back(), "Text angeh\xe4ngt: " + home.file("ZETI0003.TXT"));
+  EXPECT_TRUE(dialogs.boxes.empty());
+
+  // A folder that cannot take files: a message box, and every file stays as it was.
+  z.keep.folder = home.file("ZETI0001.TXT") + "/sub";
+  zeti::zeti_command(z, 20053);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text.rfind("Datei nicht geschrieben: " + z.keep.folder, 0), 0u)
+      << dialogs.boxes[0].text;
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), "schon da");
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")).size(), 2u * 24u * 42u);
+}
+
+// A page end as the player reports it: the page's text.
+void note_page(void* pages, const zeti::Decoder& d, uint32_t) {
+  static_cast<std::vector<std::string>*>(pages)->push_back(zeti::page_text_utf8(d));
+}
+
+TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI0001.LOG"), "LY2"));  // the demo, say
+  zeti::zeti_command(z, 20051);                                          // F4: recording on
+  EXPECT_TRUE(window.checked[20051]);
+  const std::string path = home.file("ZETI0002.LOG");
+  EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll l\xe4uft: " + path);
+  std::vector<std::string> live;
+  dial();
+  live.push_back(zeti::page_text_utf8(*z.decoder));
+  next_page();
+  live.push_back(zeti::page_text_utf8(*z.decoder));
+  zeti::zeti_command(z, 20051);  // F4 again: off
+  EXPECT_FALSE(window.checked[20051]);
+  EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll beendet: " + path);
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.LOG")), "LY2") << "never overwritten";
+  // Everything received, the modem's answers to the dial as well.
+  EXPECT_TRUE(zeti_test::read_file(path).ends_with("CONNECT\r\n" + start_page() + page_one()));
+  hang_up();
+  const size_t recorded = zeti_test::read_file(path).size();
+
+  // zeti-tool play: page by page.
+  std::vector<std::string> played;
+  {
+    auto d = std::make_unique<zeti::Decoder>();
+    zeti::decoder_init(*d, nullptr);
+    zeti::Transport t;
+    zeti::transport_init(t, d.get());
+    EXPECT_EQ(zeti::play_recording(t, path, note_page, &played), 2);
+  }
+  EXPECT_EQ(played, live);
+  EXPECT_EQ(zeti_test::read_file(path).size(), recorded) << "nothing after the recording ended";
+
+  // zeti --play: the program plays it through to the last page.
+  zeti_test::TempDir other;
+  zeti::StartOptions o = zeti_test::build_start_options(other.path());
+  o.play = path;
+  zeti::Zeti player;
+  ASSERT_TRUE(zeti::zeti_start(player, o)) << player.message;
+  for (int i = 0; i < 500 && !player.shell.played_out; ++i) zeti::zeti_tick(player);
+  EXPECT_TRUE(player.shell.played_out);
+  EXPECT_EQ(zeti::page_text_utf8(*player.decoder), live.back());
+  zeti::zeti_stop(player);
+}
+
+}  // namespace
