@@ -12,6 +12,7 @@
 
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
+#include "display/page_view.h"
 #include "session/macro_tick.h"
 #include "support/build_start_options.h"
 #include "support/cept_bytes.h"
@@ -30,10 +31,10 @@ namespace cept = zeti_test::cept;
 // them again; both have umlauts, a row of mosaics and the footer in the last cell.
 std::string start_page() {
   std::string p = cept::CS;
+  p += cept::ESC + "\x2b\x20\x40";                 // DRCS into G3
   p += cept::US + "\x26\x31\x36" + "\x7f\x40";     // colour 16: a yellow
   p += cept::US + "\x23\x20\x28\x20\x40\x47\x41";  // DRCS set, 12 x 10, 2 colours
-  p += cept::US + "\x23\x21" + "\x30\x2f";         // 0x21: all rows full
-  p += cept::ESC + "\x2b\x20\x40";                 // DRCS into G3
+  p += cept::US + "\x23\x21" + "\x30\x2f";         // 0x21: all rows but the first
   p += cept::at(0, 0) + cept::SS3 + "\x21" + " Startseite";
   p += cept::at(1, 2) + "Gr\xc8u\xfb" + "e aus K\xc8o" + "ln";    // Grüße aus Köln
   p += cept::at(1, 4) + cept::c1(0x91) + "\x7f\x7f\x23\x70\x7f";  // red mosaics
@@ -127,7 +128,7 @@ TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {
       << utf8;
   EXPECT_NE(utf8.find("\xe2\x96\x88\xe2\x96\x88"), std::string::npos) << "mosaics as full blocks";
   // Code page 437: ü 0x81, ß 0xE1, ö 0x94, the full block 0xDB; CR LF after each row;
-  // the DRCS logo as the sign the text gives every DRCS character.
+  // the DRCS logo as the sign the page text gives DRCS characters.
   EXPECT_EQ(dos.substr(0, 13), "\xf0 Startseite ");
   EXPECT_NE(dos.find("Gr\x81\xe1"
                      "e aus K\x94ln"),
@@ -205,6 +206,51 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   EXPECT_TRUE(player.shell.played_out);
   EXPECT_EQ(zeti::page_text_utf8(*player.decoder), live.back());
   zeti::zeti_stop(player);
+}
+
+// The saved page through a fresh decoder and renderer of the window's size, as
+// `zeti-tool cept2png` renders it.
+zeti::RgbImage render(const std::string& bytes, int width, int height) {
+  auto view = zeti::page_view_new();
+  EXPECT_TRUE(zeti::page_view_start(*view, ZETI_BUILD_DIR "/fonts", width, height));
+  zeti::decode_bytes(view->decoder, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  view->renderer.flush();
+  zeti::RgbImage image;
+  zeti::compose_page_image(view->decoder, view->renderer.geometry, image);
+  return image;
+}
+
+TEST_F(KeepSession, ASavedCeptPageRendersAsTheWindowAndLoadsBackOffline) {
+  dial();
+  next_page();                   // page 1 uses the colour and the logo of the start page
+  zeti::zeti_command(z, 20049);  // F3
+  const std::string path = home.file("ZETI0001.CPT");
+  EXPECT_EQ(window.messages.back(), "CEPT Seite gespeichert: " + path);
+  const std::string saved = zeti_test::read_file(path);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_NE(saved.find("\x1f\x23\x21"), std::string::npos) << "the logo from before";
+  EXPECT_NE(saved.find("Startseite"), std::string::npos)
+      << "from the start page's clearing on, where the logo was defined";
+  // The window between two blinks of the cursor, which the file cannot hold.
+  ASSERT_TRUE(run_until([&] { return !z.decoder->cursor.drawn; }));
+  const zeti::RgbImage shown = zeti::zeti_page_image(z);
+  const zeti::RgbImage rendered = render(saved, shown.width, shown.height);
+  ASSERT_EQ(rendered.width, shown.width);
+  ASSERT_EQ(rendered.height, shown.height);
+  EXPECT_TRUE(rendered.rgb == shown.rgb) << "the saved page renders as the window shows it";
+
+  zeti::zeti_command(z, 20027);  // Shift+F3 while online: refused
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, "Eine CEPT-Datei wird nur offline geladen.");
+  hang_up();
+  const uint8_t clear[] = {0x0c};
+  zeti::decode_bytes(*z.decoder, clear, 1);
+  ASSERT_EQ(row(*z.decoder, 0), "");
+  zeti::zeti_command(z, 20027);  // Shift+F3 offline: the page again
+  ASSERT_TRUE(run_until([&] { return !z.decoder->cursor.drawn; }));
+  EXPECT_EQ(window.messages.back(), "CEPT Datei geladen: " + path);
+  EXPECT_TRUE(page_done(*z.decoder, "Seite 1"));
+  EXPECT_TRUE(zeti::zeti_page_image(z).rgb == shown.rgb);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ struct Zeti;
 
 // The bytes the decoder took since its last reset, kept up to this size; beyond it the
 // oldest pages are dropped at a clearing.
-constexpr size_t kKeptPageBytes = size_t{4} << 20;
+constexpr size_t kKeptPageBytes = size_t{1} << 20;
 
 struct Keep {
   std::string folder;                 // where new files go
