@@ -13,6 +13,7 @@
 #include "app/zeti.h"
 #include "decoder/page_ops.h"
 #include "display/page_view.h"
+#include "platform/file_io.h"
 #include "session/macro_tick.h"
 #include "support/build_start_options.h"
 #include "support/cept_bytes.h"
@@ -107,9 +108,37 @@ class KeepSession : public ::testing::Test {
   }
 };
 
-TEST_F(KeepSession, TheMenuItemsOfKeepingAreNoLongerGreyed) {
+// The menu names F3, F4, F5 and their Shift and Alt forms; the key tables leave
+// these keys free, so the shell takes them for the menu's commands.
+TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
   for (int command : {20049, 20027, 20051, 20053, 20048, 20032, 20025})
     EXPECT_TRUE(window.enabled[command]) << command;
+  auto key = [&](int vk, std::initializer_list<int> held) {
+    for (int m : held) zeti::zeti_key(z, m, 0);
+    zeti::zeti_key(z, vk, 0);
+    zeti::zeti_key(z, vk, zeti::kKeyDataReleased);
+    for (int m : held) zeti::zeti_key(z, m, zeti::kKeyDataReleased);
+  };
+  const std::string welcome = zeti::page_text_utf8(*z.decoder);
+  key(116, {});        // F5
+  key(116, {18});      // Alt+F5
+  key(116, {16});      // Shift+F5
+  key(116, {18, 16});  // Shift+Alt+F5
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")),
+            zeti::page_text_cp437(*z.decoder) + zeti::page_text_cp437(*z.decoder));
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), welcome + welcome);
+  key(115, {});  // F4
+  EXPECT_TRUE(window.checked[20051]);
+  key(115, {});
+  EXPECT_FALSE(window.checked[20051]);
+  EXPECT_TRUE(zeti::file_exists(home.file("ZETI0001.LOG")));
+  key(114, {});  // F3: the welcome page, offline
+  EXPECT_EQ(window.messages.back(), "CEPT Seite gespeichert: " + home.file("ZETI0001.CPT"));
+  const uint8_t clear[] = {0x0c};
+  zeti::decode_bytes(*z.decoder, clear, 1);
+  key(114, {16});  // Shift+F3
+  EXPECT_EQ(zeti::page_text_utf8(*z.decoder), welcome);
+  EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {

@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/output_file.h"
 #include "ui/cp1252.h"
+#include "ui/key_mapping.h"
 
 namespace zeti {
 
@@ -258,6 +259,24 @@ bool keep_command(Zeti& z, int command) {
     default: return false;
   }
   return true;
+}
+
+int keep_key_command(const Zeti& z, int virtual_key, uint32_t key_data) {
+  struct Accelerator {
+    int key, state, command;  // state: the key table's index, 0 none, 1 Shift, 8 Alt
+  };
+  static constexpr Accelerator kKeys[] = {
+      {114, 0, kSaveCept},  {114, 1, kLoadCept},    {115, 0, kRecord},        {116, 0, kTextDos},
+      {116, 1, kAppendDos}, {116, 8, kTextWindows}, {116, 9, kAppendWindows},
+  };
+  const KeyTable* table = key_table_for_mode(z.keys, static_cast<int>(z.decoder->terminal_mode));
+  if (!table || (key_data & kKeyDataReleased) || (z.keys.key_modifiers & kModSuspended)) return 0;
+  const KeyRecord& record = key_record(*table, virtual_key);
+  const int state = key_state_index(z.keys.key_modifiers, record);
+  if (!(record.actions[static_cast<size_t>(state)] == KeyAction{})) return 0;  // assigned
+  for (const Accelerator& a : kKeys)
+    if (a.key == virtual_key && a.state == state) return a.command;
+  return 0;
 }
 
 void keep_stop(Zeti& z) {

@@ -35,6 +35,10 @@ void keep_page_reset(Keep& k);
 // The commands of the output menus (F3, F4, F5, Alt+F5 and their shifted forms); false
 // for any other command.
 bool keep_command(Zeti& z, int command);
+// The keys the output menus name (F3, Shift+F3, F4, F5, Shift+F5, Alt+F5,
+// Shift+Alt+F5), where the key table of the terminal mode leaves that key without an
+// action: the command of the key pressed in the present modifier state, or 0.
+int keep_key_command(const Zeti& z, int virtual_key, uint32_t key_data);
 // The recording closed at exit.
 void keep_stop(Zeti& z);
 

@@ -180,6 +180,9 @@ bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character) {
   ShellKeyOutput out(z);
   const int mode = static_cast<int>(z.decoder->terminal_mode);
   const bool released = key_data & kKeyDataReleased;
+  // The output menus' keys, where the key table leaves them free.
+  if (const int command = keep_key_command(z, virtual_key, key_data))
+    z.shell.posted.push_back(command);
   const bool consumed = (character && key_character(z.keys, mode, character, released, out)) ||
                         (virtual_key && key_filter(z.keys, mode, virtual_key, key_data, out));
   while (!z.shell.posted.empty()) {
