@@ -39,6 +39,7 @@ std::string start_page() {
   p += cept::at(0, 0) + cept::SS3 + "\x21" + " Startseite";
   p += cept::at(1, 2) + "Gr\xc8u\xfb" + "e aus K\xc8o" + "ln";    // Grüße aus Köln
   p += cept::at(1, 4) + cept::c1(0x91) + "\x7f\x7f\x23\x70\x7f";  // red mosaics
+  p += cept::at(1, 6) + "\xae Seite 1 mit *1#";                   // the arrow right of the G2 set
   p += cept::at(28, 23) + "Weiter mit #";
   return p + cept::SUB;
 }
@@ -163,6 +164,10 @@ TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {
                      "e aus K\x94ln"),
             std::string::npos);
   EXPECT_NE(dos.find("\xdb\xdb"), std::string::npos);
+  // The arrow, 0x1A in code page 437, would end the file for a PC text reader.
+  EXPECT_NE(utf8.find("\xe2\x86\x92 Seite 1"), std::string::npos);
+  EXPECT_NE(dos.find("\x10 Seite 1"), std::string::npos);
+  EXPECT_EQ(dos.find('\x1a'), std::string::npos);
   EXPECT_EQ(dos.size(), 24u * 42u);
   EXPECT_EQ(dos.substr(40, 2), "\r\n");
   EXPECT_EQ(window.messages.back(), "Text gespeichert: " + home.file("ZETI0003.TXT"));
