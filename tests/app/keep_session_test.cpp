@@ -2,7 +2,9 @@
 // centre on loopback: the page as text in both encodings (new names, the append
 // forms, a failed write), the session recording played back page by page, and the
 // page saved as CEPT rendering as the window shows it, then loaded offline.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -240,6 +242,26 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   EXPECT_TRUE(player.shell.played_out);
   EXPECT_EQ(zeti::page_text_utf8(*player.decoder), live.back());
   zeti::zeti_stop(player);
+}
+
+// A disk that fills during the recording: the recording ends and says so, the session
+// goes on.
+TEST_F(KeepSession, ARecordingThatCannotBeWrittenEndsAndSaysSo) {
+  zeti::zeti_command(z, 20051);
+  ASSERT_GE(z.keep.recording_fd, 0);
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  ASSERT_GE(dup2(full, z.keep.recording_fd), 0);  // the recording's file is now full
+  close(full);
+  dial();
+  EXPECT_FALSE(window.checked[20051]);
+  EXPECT_EQ(z.keep.recording_fd, -1);
+  const std::string ended = "Sitzungsprotokoll abgebrochen (";
+  bool told = false;
+  for (const std::string& m : window.messages) told |= m.rfind(ended, 0) == 0;
+  EXPECT_TRUE(told);
+  next_page();
+  EXPECT_TRUE(z.shell.online);
 }
 
 // The saved page through a fresh decoder and renderer of the window's size, as
