@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -25,8 +26,8 @@ constexpr int kTextDos = 20053, kTextWindows = 20048;
 constexpr int kAppendDos = 20032, kAppendWindows = 20025;
 // Clearings tried from the newest back when a page is saved.
 constexpr int kClearingsTried = 64;
-// A CEPT file larger than this is no page.
-constexpr off_t kLargestCeptFile = off_t{64} << 20;
+// Larger files are neither a page nor a text to append to.
+constexpr off_t kLargestFile = off_t{64} << 20;
 
 std::string folder(const Zeti& z) {
   return z.keep.folder.empty() ? z.options.home : z.keep.folder;
@@ -80,7 +81,7 @@ void save_text(Zeti& z, bool dos, bool append) {
   std::string error;
   if (append && !last.empty()) {
     std::string old;  // a file removed meanwhile is made anew
-    if (file_exists(last) && !read_whole(last, kLargestCeptFile, old, error)) {
+    if (file_exists(last) && !read_whole(last, kLargestFile, old, error)) {
       refuse(z, "Der Text kann nicht an " + last + " angeh\xc3\xa4ngt werden (" + error + ").",
              caption);
       return;
@@ -169,7 +170,7 @@ void load_cept(Zeti& z) {
     return;
   }
   std::string bytes, error;
-  if (!read_whole(path, kLargestCeptFile, bytes, error)) {
+  if (!read_whole(path, kLargestFile, bytes, error)) {
     refuse(z, "Die Datei " + path + " kann nicht gelesen werden (" + error + ").", caption);
     return;
   }

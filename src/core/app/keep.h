@@ -13,13 +13,14 @@
 namespace zeti {
 
 struct Zeti;
+struct Decoder;
 
 // The bytes the decoder took since its last reset, kept up to this size; beyond it the
 // oldest pages are dropped at a clearing.
 constexpr size_t kKeptPageBytes = size_t{1} << 20;
 
 struct Keep {
-  std::string folder;                 // where new files go
+  std::string folder;                 // where new files go; empty: the Zeti home
   std::string text_cp437, text_utf8;  // the text files written last, for the append forms
   std::string cept;                   // the CEPT page saved last, the one loading takes
   std::string page_bytes;             // what the decoder took since its reset
@@ -45,7 +46,6 @@ void keep_stop(Zeti& z);
 // The bytes from the latest clearing of the page (0x0C) on whose decoding, in a fresh
 // decoder, gives the page `d` shows: the page with what it needs from before. Empty
 // when no clearing within the kept bytes does (the page came in another way).
-struct Decoder;
 std::string keep_page_cept(const Keep& k, const Decoder& d);
 
 }  // namespace zeti
