@@ -32,10 +32,11 @@ bool page_shows(const zeti::Zeti& z, const std::string& text) {
 // character, the request to press #, and the footer in the last cell of row 24.
 std::string centre_page(const std::string& title, const std::string& body) {
   std::string p = cept::CS;
-  p += cept::US + "\x26\x31\x36" + "\x7f\x7f";             // colour 16: white
-  p += cept::US + "\x23\x20\x28\x20\x40\x47\x41";          // DRCS set, 12 x 10, 2 colours
-  p += cept::US + "\x23\x21" + "\x30\x2f";                 // 0x21: all rows full
-  p += cept::ESC + "\x2b\x20\x40";                         // DRCS into G3
+  p += cept::ESC + "\x2b\x20\x40";                 // DRCS into G3
+  p += cept::US + "\x26\x31\x36" + "\x7f\x7f";     // colour 16: white
+  p += cept::US + "\x23\x20\x28\x20\x40\x47\x41";  // DRCS set, 12 x 10, 2 colours
+  p += cept::US + "\x23\x21" + "\x30\x2f";         // 0x21: all rows full
+  // The unit separator of the addressing below ends the pattern transfer.
   p += cept::at(0, 0) + cept::SS3 + "\x21" + " " + title;  // the logo and the title
   p += cept::at(1, 10) + body;
   p += cept::at(28, 23) + "Weiter mit #";  // columns 28 to 39
@@ -101,6 +102,8 @@ TEST(NewcomerSession, FromAnEmptyHomeToAGuestLoginAndOut) {
   EXPECT_EQ(centre.received, "\x1c\x1c\x1c") << "TER three times, nothing else";
   // The footer's last cell does not scroll the page: title and footer stay in place.
   EXPECT_NE(zeti::read_text(*z.decoder, 0, 0, 40).find("Willkommen, Gast"), std::string::npos);
+  EXPECT_EQ(z.decoder->page.cell(0, 0).char_set, zeti::kSetDrcs)
+      << "the logo is the DRCS character";
   EXPECT_EQ(zeti::read_text(*z.decoder, 28, 23, 12), "Weiter mit #");
   EXPECT_EQ(window.messages.back(), "ONLINE");
 
