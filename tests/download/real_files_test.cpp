@@ -35,7 +35,7 @@ std::string without_menu_lines(const std::string& listing) {
 
 TEST(RealResourceFiles, MatchTheirExpectedListings) {
   for (const char* name : {"mpl_genapp", "mpl_creatdlg"}) {
-    std::string base = std::string(ZETI_SHARED_DIR) + "/testdata/res/" + name;
+    std::string base = std::string(ZETI_SOURCE_DIR) + "/tests/data/res/" + name;
     zeti::ResourceFile file;
     ASSERT_TRUE(zeti::res_load_file(file, base + ".res")) << name;
     std::string expected = read_text(base + ".expected.txt");
@@ -46,7 +46,7 @@ TEST(RealResourceFiles, MatchTheirExpectedListings) {
 
 TEST(RealResourceFiles, NamedEntriesAreNotFoundByNumber) {
   zeti::ResourceFile file;
-  ASSERT_TRUE(zeti::res_load_file(file, ZETI_SHARED_DIR "/testdata/res/mpl_creatdlg.res"));
+  ASSERT_TRUE(zeti::res_load_file(file, ZETI_SOURCE_DIR "/tests/data/res/mpl_creatdlg.res"));
   zeti::ResourceEntry e;
   EXPECT_FALSE(zeti::find_resource(file, zeti::kResMenu, 0, e));  // the menu is named "HELLO"
   ASSERT_TRUE(zeti::find_resource(file, zeti::kResDialog, 0, e));
