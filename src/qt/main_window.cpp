@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include "display/png_file.h"
 #include "download/menu_template.h"
@@ -12,6 +13,7 @@
 #include "qt_dialog_host.h"
 #include "qt_keys.h"
 #include "qt_text.h"
+#include "resource_bitmap.h"
 #include "tool_window.h"
 #include "toolkit_style.h"
 #include "ui/dialog_helpers.h"
@@ -131,6 +133,7 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
     return false;
   }
   QApplication::setStyle(new ToolkitStyle(zeti_->resources));
+  QApplication::setWindowIcon(QPixmap::fromImage(resource_icon(zeti_->resources, 5001)));
   // The first size: the page window at the given size, the docked bands around it.
   const zeti::DockLayout bands = zeti::dock_tool_windows(zeti_->tools.settings, 10000, 10000);
   client_->setMinimumSize(options.width + 10000 - bands.page.cx,

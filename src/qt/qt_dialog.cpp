@@ -1,5 +1,7 @@
 #include "qt_dialog.h"
 
+#include <charconv>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +49,7 @@ enum : uint32_t {
   kSsTypeMask = 0x0F,
   kSsCenter = 1,
   kSsRight = 2,
+  kSsIcon = 3,
   kLbsSort = 0x0002,
   kCbsTypeMask = 0x03,
   kCbsSimple = 1,
@@ -85,6 +89,19 @@ QString static_text(std::string_view text) {
       out += t[i];
   }
   return out;
+}
+
+// Icon controls name their icon group as "#number" (or by name, which the program's
+// resources do not use): the label shows the icon, and nothing when it is missing.
+QLabel* icon_label(std::string_view text, const zeti::ResourceFile* pictures, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (!text.empty() && text[0] == '#') text.remove_prefix(1);
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) number = 0;
+  if (pictures && number > 0) l->setPixmap(QPixmap::fromImage(resource_icon(*pictures, number)));
+  return l;
 }
 
 // Group boxes: an etched frame (raised, and a sunken one inside) around the box, and a
@@ -307,7 +324,8 @@ QWidget* QtDialog::make_widget(Item& item) {
                                                        : Qt::AlignLeft;
         return new ToolkitStatic(static_text(s.text), parent, s.id != zeti::kNoItemId, align);
       }
-      auto* l = new QLabel(static_text(s.text), parent);  // icons, rectangles, frames
+      if (kind == kSsIcon) return icon_label(s.text, pictures_, parent);
+      auto* l = new QLabel(static_text(s.text), parent);  // rectangles, frames
       l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       return l;
     }

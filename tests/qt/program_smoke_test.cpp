@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -124,6 +125,43 @@ TEST(ProgramSmoke, DialogsOpenFromTheirTemplatesAndClose) {
     zeti::zeti_command(window.core(), command);
     EXPECT_EQ(seen, 1) << "command " << command;
   }
+  window.close();
+  app().processEvents();
+}
+
+// The about box's icon control and every window show the program's icon from the
+// resources: a picture with transparent corners, not the control's text "#5001".
+TEST(ProgramSmoke, TheAboutBoxAndTheWindowsShowTheProgramIcon) {
+  app();
+  zeti_test::TempDir home;
+  zeti_qt::MainWindow window;
+  std::string message;
+  ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
+  auto* host = static_cast<zeti_qt::QtDialogHost*>(window.core().dialogs);
+  QImage shown;
+  QStringList texts;
+  QTimer::singleShot(50, [&] {
+    for (zeti_qt::QtDialog* d : host->open_dialogs()) {
+      EXPECT_EQ(d->template_number(), 101);
+      for (QLabel* l : d->widget()->findChildren<QLabel*>()) {
+        texts << l->text();
+        if (!l->pixmap().isNull()) shown = l->pixmap().toImage();
+      }
+      d->widget()->reject();
+    }
+  });
+  zeti::zeti_command(window.core(), 20001);  // "Über Zeti"
+  for (const QString& t : texts) EXPECT_FALSE(t.startsWith('#')) << t.toStdString();
+  ASSERT_FALSE(shown.isNull()) << "no picture in the about box";
+  EXPECT_EQ(shown.size(), QSize(32, 32));
+  int opaque = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) opaque += qAlpha(shown.pixel(x, y)) == 255;
+  EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+  EXPECT_GT(opaque, 32 * 16);
+  const QImage icon = QApplication::windowIcon().pixmap(32, 32).toImage();
+  EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
+            shown.convertToFormat(QImage::Format_ARGB32));
   window.close();
   app().processEvents();
 }
