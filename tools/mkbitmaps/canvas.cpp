@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "ui/ui_palette.h"
-
 namespace mkbitmaps {
 namespace {
 
@@ -33,8 +31,7 @@ void info_header(std::vector<uint8_t>& o, int width, int height, int bits, uint3
 }
 
 void colour_entry(std::vector<uint8_t>& o, int index) {
-  zeti::UiColour c =
-      index == kGrey ? zeti::UiColour{192, 192, 192} : zeti::ui_palette[size_t(index)];
+  const zeti::UiColour c = canvas_colour(uint8_t(index));
   o.push_back(c.b);
   o.push_back(c.g);
   o.push_back(c.r);
@@ -72,6 +69,10 @@ void file_header(std::vector<uint8_t>& o, uint32_t file_size, uint32_t pixels_at
 }
 
 }  // namespace
+
+zeti::UiColour canvas_colour(uint8_t index) {
+  return index == kGrey ? zeti::UiColour{192, 192, 192} : zeti::ui_palette[index & 15];
+}
 
 void Canvas::fill_rect(int x, int y, int w, int h, uint8_t colour) {
   for (int j = y; j < y + h; ++j)

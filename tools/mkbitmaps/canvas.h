@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/ui_palette.h"
+
 namespace mkbitmaps {
 
 // Colour-table indices: 0 to 15 are the toolkit's 16 colours, kGrey the dialog grey.
@@ -26,6 +28,9 @@ struct Canvas {
   // Copies `part` with its top left at (x, y); pixels equal to `transparent` are skipped.
   void blit(const Canvas& part, int x, int y, int transparent = -1);
 };
+
+// The colour of a colour-table index.
+zeti::UiColour canvas_colour(uint8_t index);
 
 // An 8-bit BMP whose colour table holds the 17 colours above.
 std::vector<uint8_t> bmp_indexed(const Canvas& c);

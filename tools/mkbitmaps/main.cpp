@@ -1,17 +1,20 @@
-// mkbitmaps --fonts DIR --out DIR: writes the BMP and ICO files that the resource
-// script includes, from the generated page fonts and the built-in pixel art.
+// mkbitmaps --fonts DIR --out DIR [--icons DIR]: writes the BMP and ICO files that the
+// resource script includes, from the generated page fonts and the built-in pixel art,
+// and with --icons the program icon as PNG files in the icon theme's folders.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "icon_png.h"
 #include "pictures.h"
 
 namespace {
 
 const char kUsage[] =
-    "Aufruf: mkbitmaps --fonts ORDNER --out ORDNER\n"
-    "Schreibt die Bitmaps und Symbole der Programmressourcen (Bnnnn.BMP, Innnn.ICO).\n";
+    "Aufruf: mkbitmaps --fonts ORDNER --out ORDNER [--icons ORDNER]\n"
+    "Schreibt die Bitmaps und Symbole der Programmressourcen (Bnnnn.BMP, Innnn.ICO),\n"
+    "mit --icons das Programmsymbol als PNG (ORDNER/NxN/apps/zeti.png).\n";
 
 bool read_font(const std::string& dir, const char* name, int w, int h, mkbitmaps::PageFont& f) {
   std::string path = dir + "/" + name;
@@ -23,7 +26,7 @@ bool read_font(const std::string& dir, const char* name, int w, int h, mkbitmaps
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string fonts_dir, out_dir;
+  std::string fonts_dir, out_dir, icons_dir;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help")) {
       std::fputs(kUsage, stdout);
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
       fonts_dir = argv[++i];
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out_dir = argv[++i];
+    } else if (!std::strcmp(argv[i], "--icons") && i + 1 < argc) {
+      icons_dir = argv[++i];
     } else {
       std::fprintf(stderr, "mkbitmaps: unbekanntes Argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
@@ -57,6 +62,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "mkbitmaps: %s: Datei nicht schreibbar\n", path.c_str());
       return 1;
     }
+  }
+  std::string error;
+  if (!icons_dir.empty() && !mkbitmaps::write_icon_pngs(mkbitmaps::program_icon(fonts.cell24),
+                                                        icons_dir, "zeti", error)) {
+    std::fprintf(stderr, "mkbitmaps: %s\n", error.c_str());
+    return 1;
   }
   return 0;
 }

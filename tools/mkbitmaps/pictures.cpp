@@ -256,17 +256,6 @@ Canvas attributes_image(const PageFont& f, bool coloured) {
 
 // ---- window icons (32 x 32) ----
 
-Canvas program_icon(const PageFont& f24) {
-  Canvas c(32, 32);
-  c.fill_rect(1, 2, 30, 23, 0);
-  c.fill_rect(3, 4, 26, 19, 4);
-  draw_glyph(c, f24, 'Z', 4, 2, 11);
-  c.fill_rect(12, 25, 8, 2, 8);
-  c.fill_rect(7, 27, 18, 3, 0);
-  c.fill_rect(8, 28, 16, 1, 8);
-  return c;
-}
-
 Canvas transfer_icon(const PageFont& f8, const std::string& label, uint8_t colour) {
   Canvas c(32, 32);
   c.fill_rect(4, 1, 24, 30, 0);
@@ -281,6 +270,17 @@ Picture ico(int number, const Canvas& c) {
 }
 
 }  // namespace
+
+Canvas program_icon(const PageFont& f24) {
+  Canvas c(32, 32);
+  c.fill_rect(1, 2, 30, 23, 0);
+  c.fill_rect(3, 4, 26, 19, 4);
+  draw_glyph(c, f24, 'Z', 4, 2, 11);
+  c.fill_rect(12, 25, 8, 2, 8);
+  c.fill_rect(7, 27, 18, 3, 0);
+  c.fill_rect(8, 28, 16, 1, 8);
+  return c;
+}
 
 std::vector<Picture> make_pictures(const Fonts& fonts) {
   const PageFont &f12 = fonts.cell12, &f6 = fonts.cell6, &f5 = fonts.cell5, &f8 = fonts.cell8;

@@ -24,6 +24,9 @@ struct Picture {
   std::vector<uint8_t> bytes;
 };
 
+// The program icon, 32 x 32; kGrey is its transparent background.
+Canvas program_icon(const PageFont& f24);
+
 // Every picture file the resource script includes.
 std::vector<Picture> make_pictures(const Fonts& fonts);
 
