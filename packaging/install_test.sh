@@ -4,7 +4,10 @@
 # installed data. Usage: install_test.sh BUILD_DIR SOURCE_DIR PREFIX
 set -euo pipefail
 build=$1 source=$2 prefix=$3
-tmp=$(mktemp -d)
+# A folder of the build's own: the machine's shared temporary folder may be cleaned meanwhile.
+tmp="$build/install-test"
+rm -rf "$tmp"
+mkdir -p "$tmp"
 trap 'rm -rf "$tmp"' EXIT
 DESTDIR="$tmp/root" cmake --install "$build" > "$tmp/install.log"
 root="$tmp/root$prefix"
