@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const fs::path arg = argv[i];
     std::error_code ec;
+    if (!fs::exists(arg, ec)) continue;  // a target without regression inputs yet
     if (!fs::is_directory(arg, ec)) {
       ok = replay(arg) && ok;
       ++count;
