@@ -73,8 +73,11 @@ int main(int argc, char** argv) {
   fonts = fonts.substr(0, fonts.rfind('/'));
   const std::string demo_file = first_existing(
       {data + "/demo/ZETI0001.LOG", std::string(ZETI_BUILD_DIR) + "/demo/ZETI0001.LOG"});
-  // A new home gets them too: the fonts under FONTS/, the demo as ZETI0001.LOG.
-  if (zeti::home_ensure(*home) && !zeti::home_install_defaults(home->dir, fonts, demo_file))
+  // A new home gets them too: the fonts under FONTS/, the demo as ZETI0001.LOG, the
+  // guide and the modem list.
+  if (zeti::home_ensure(*home) &&
+      !zeti::home_install_defaults(home->dir, fonts, demo_file,
+                                   {data + "/ZETI.DOC", data + "/MODEMS.DBF"}))
     std::fprintf(stderr, "zeti: nicht alle Vorgaben konnten nach %s kopiert werden\n",
                  home->dir.c_str());
   options.font_dir = first_existing({home->dir + "/FONTS/CPT12X10.FNT", fonts + "/CPT12X10.FNT"});

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "owner_button.h"
@@ -56,6 +57,7 @@ enum : uint32_t {
   kCbsDropDownList = 3,
   kCbsSort = 0x0100,
   kSbsVert = 0x0001,
+  kWsThickFrame = 0x00040000,
 };
 
 // A dialog that hands its close request to the procedure first.
@@ -73,6 +75,10 @@ class TemplateDialog final : public QDialog {
     host_->close_requested();
   }
   void reject() override { host_->close_requested(); }
+  void resizeEvent(QResizeEvent* e) override {
+    QDialog::resizeEvent(e);
+    host_->resized(e->size());
+  }
 
  private:
   QtDialog* host_;
@@ -226,6 +232,7 @@ void QtDialog::build(const zeti::DialogTemplate& dlg) {
   unit_y_ = fm.height() / 8.0;
   dialog_->setWindowTitle(from_cp1252(dlg.caption));
   dialog_->setFixedSize(to_pixels(0, 0, dlg.cx, dlg.cy).size());
+  if (dlg.style & kWsThickFrame) allow_resizing(dialog_->size());
   QPalette pal = dialog_->palette();
   pal.setColor(QPalette::Window, QColor(192, 192, 192));
   dialog_->setPalette(pal);
@@ -414,6 +421,7 @@ void QtDialog::allow_resizing(const QSize& minimum) {
 
 void QtDialog::start() {
   deliver({zeti::DialogEvent::Init});
+  started_ = true;
   radio_tab_stops();
 }
 
@@ -445,6 +453,14 @@ void QtDialog::deliver(const zeti::DialogEvent& event) {
       (event.item == zeti::kIdOk || event.item == zeti::kIdCancel) &&
       event.notification == zeti::kNotifyClicked)
     end(event.item);
+}
+
+void QtDialog::resized(const QSize& pixels) {
+  if (!started_) return;
+  zeti::DialogEvent e{zeti::DialogEvent::Size};
+  e.cx = static_cast<int>(pixels.width() / unit_x_ + 0.5);
+  e.cy = static_cast<int>(pixels.height() / unit_y_ + 0.5);
+  deliver(e);
 }
 
 bool QtDialog::close_requested() {

@@ -73,6 +73,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
   // Events from the widgets and the window.
   void deliver(const zeti::DialogEvent& event);
   bool close_requested();
+  // A window with a sizing border: its new client size to the procedure, in dialog units.
+  void resized(const QSize& pixels);
 
  private:
   struct Item {
@@ -96,6 +98,7 @@ class QtDialog final : public QObject, public zeti::Dialog {
   zeti::DialogProc proc_;
   bool modal_;
   bool ended_ = false;
+  bool started_ = false;  // sizes reach the procedure only after its Init
   int result_ = 0;
   QFont font_;
   double unit_x_ = 1.5, unit_y_ = 1.625;  // pixels per dialog unit

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/home_defaults.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +26,19 @@ TEST(HomeDefaults, FontsAndDemoAreCopiedWhereMissing) {
 
   EXPECT_TRUE(zeti::home_install_defaults(home.path(), data.file("fonts"), data.file("missing")))
       << "nothing to copy is no failure";
+}
+
+TEST(HomeDefaults, TheProgramsFilesAreCopiedUnderTheirNamesWhereMissing) {
+  zeti_test::TempDir data, home;
+  ASSERT_TRUE(zeti_test::write_file(data.file("ZETI.DOC"), "guide"));
+  ASSERT_TRUE(zeti_test::write_file(data.file("MODEMS.DBF"), "modems"));
+  ASSERT_TRUE(zeti_test::write_file(home.file("MODEMS.DBF"), "the user's list"));
+  EXPECT_TRUE(zeti::home_install_defaults(
+      home.path(), "", "",
+      {data.file("ZETI.DOC"), data.file("MODEMS.DBF"), data.file("NOT.INSTALLED")}));
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI.DOC")), "guide");
+  EXPECT_EQ(zeti_test::read_file(home.file("MODEMS.DBF")), "the user's list");
+  EXPECT_FALSE(std::filesystem::exists(home.file("NOT.INSTALLED")));
 }
 
 }  // namespace

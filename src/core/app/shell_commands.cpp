@@ -1,6 +1,7 @@
 // The menu commands the shell carries out itself or hands to their module.
 #include "app/zeti.h"
 #include "calendar/date_time.h"
+#include "config/program_path.h"
 #include "decoder/page_ops.h"
 #include "display/page_layout.h"
 #include "session/access_dialogs.h"
@@ -10,6 +11,7 @@
 #include "transport/tcp_dialog.h"
 #include "ui/calendar_dialog.h"
 #include "ui/dialog_helpers.h"
+#include "ui/help_dialog.h"
 #include "ui/keymap_dialog.h"
 #include "ui/tariff_dialogs.h"
 
@@ -137,6 +139,10 @@ void zeti_command(Zeti& z, int command) {
     case 20033: script_login(z.session); break;
     case 20001:
       if (z.dialogs) dialog_run(*z.dialogs, z.resources, 101, about_proc);
+      break;
+    case 20085:
+      if (z.dialogs)
+        help_dialog_run(*z.dialogs, z.resources, program_path(z.options.home, ".\\ZETI.DOC"));
       break;
     case 20004: toggle_attributes(z, -1); break;
     case 20005: toggle_attributes(z, 1); break;

@@ -24,7 +24,7 @@ bool copy_if_missing(const std::filesystem::path& from, const std::filesystem::p
 }  // namespace
 
 bool home_install_defaults(const std::string& home, const std::string& font_dir,
-                           const std::string& demo) {
+                           const std::string& demo, const std::vector<std::string>& files) {
   namespace fs = std::filesystem;
   std::error_code ec;
   bool ok = true;
@@ -39,6 +39,9 @@ bool home_install_defaults(const std::string& home, const std::string& font_dir,
   }
   if (!demo.empty() && fs::exists(demo, ec))
     ok = copy_if_missing(demo, fs::path(home) / "ZETI0001.LOG") && ok;
+  for (const std::string& f : files)
+    if (fs::is_regular_file(f, ec))
+      ok = copy_if_missing(f, fs::path(home) / fs::path(f).filename()) && ok;
   return ok;
 }
 
