@@ -6,6 +6,7 @@
 #include "display/page_layout.h"
 #include "session/access_dialogs.h"
 #include "session/connection_scripts.h"
+#include "session/modem_dialog.h"
 #include "session/modem_settings.h"
 #include "transport/serial_dialog.h"
 #include "transport/tcp_dialog.h"
@@ -143,6 +144,16 @@ void zeti_command(Zeti& z, int command) {
     case 20085:
       if (z.dialogs)
         help_dialog_run(*z.dialogs, z.resources, program_path(z.options.home, ".\\ZETI.DOC"));
+      break;
+    case 20045:  // the modem's strings; the line reopened sends the new initialisation
+      if (z.dialogs &&
+          modem_dialog_run(*z.dialogs, z.resources, z.session.modem,
+                           program_path(z.options.home, z.session.modem.dbffilename)) == kIdOk) {
+        line_restart(
+            z, z.shell.playing ? z.shell.configured.line.driver : z.transport.settings.line.driver);
+        line_start(z);
+        save_settings(z);
+      }
       break;
     case 20004: toggle_attributes(z, -1); break;
     case 20005: toggle_attributes(z, 1); break;

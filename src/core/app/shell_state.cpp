@@ -19,8 +19,8 @@ namespace {
 // Commands that work in this build; the menu shows every other one greyed.
 constexpr int kWorkingCommands[] = {20001, 20002, 20004, 20007, 20009, 20010, 20013, 20014,
                                     20015, 20017, 20018, 20020, 20024, 20025, 20027, 20032,
-                                    20046, 20048, 20049, 20051, 20053, 20055, 20056, 20057,
-                                    20058, 20059, 20076, 20077, 20085};
+                                    20045, 20046, 20048, 20049, 20051, 20053, 20055, 20056,
+                                    20057, 20058, 20059, 20076, 20077, 20085};
 
 bool working(int command) {
   for (int c : kWorkingCommands)

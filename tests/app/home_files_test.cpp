@@ -1,11 +1,13 @@
-// The guide of a new home read with F1 and the Hilfe menu: the build's ZETI.DOC is
-// installed into the home and the help window shows it from its start.
+// The files a new home gets from the build, used through the shell: the guide read
+// with F1 and the Hilfe menu, a modem chosen from MODEMS.DBF in "Modemparameter".
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/zeti.h"
 #include "platform/home_defaults.h"
+#include "session/macro_tick.h"
+#include "session/modem_dialog.h"
 #include "support/build_start_options.h"
 #include "support/recording_main_window.h"
 #include "support/shell_keys.h"
@@ -17,13 +19,14 @@ namespace {
 
 using zeti_test::TestDialog;
 
-struct ShellHelp : ::testing::Test {
+struct HomeFiles : ::testing::Test {
   zeti_test::TempDir home;
   zeti_test::RecordingMainWindow window;
   zeti_test::TestDialogHost dialogs;
   zeti::Zeti z;
   void SetUp() override {
-    ASSERT_TRUE(zeti::home_install_defaults(home.path(), "", "", {ZETI_BUILD_DIR "/ZETI.DOC"}));
+    ASSERT_TRUE(zeti::home_install_defaults(
+        home.path(), "", "", {ZETI_BUILD_DIR "/ZETI.DOC", ZETI_BUILD_DIR "/MODEMS.DBF"}));
     z.window = &window;
     z.dialogs = &dialogs;
     ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
@@ -31,7 +34,7 @@ struct ShellHelp : ::testing::Test {
   void TearDown() override { zeti::zeti_stop(z); }
 };
 
-TEST_F(ShellHelp, F1AndTheMenuShowTheGuideOfTheHome) {
+TEST_F(HomeFiles, F1AndTheMenuShowTheGuideOfTheHome) {
   const std::string guide = zeti_test::read_file(home.file("ZETI.DOC"));
   ASSERT_EQ(guide, zeti_test::read_file(ZETI_BUILD_DIR "/ZETI.DOC"));
   // A German guide in the Windows character set about what a newcomer needs.
@@ -60,6 +63,29 @@ TEST_F(ShellHelp, F1AndTheMenuShowTheGuideOfTheHome) {
     EXPECT_TRUE(shown) << way;
   }
   EXPECT_TRUE(window.enabled[20085]);
+}
+
+TEST_F(HomeFiles, AModemChosenFromTheListIsStoredAndInitialisesTheLine) {
+  for (int i = 0; i < 200 && zeti::macro_running(z.session); ++i) zeti::zeti_tick(z);
+  int chosen = -1;
+  dialogs.on_modal([&](TestDialog& d) {
+    ASSERT_EQ(d.template_number(), zeti::kModemDialog);
+    for (int i = 0; i < d.list_count(zeti::kModemName); ++i)
+      if (d.list_text(zeti::kModemName, i).rfind("ISDN-Terminaladapter (X.75", 0) == 0) chosen = i;
+    ASSERT_GE(chosen, 0);
+    d.select(zeti::kModemName, chosen);
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20045);
+  ASSERT_GE(chosen, 0);
+  EXPECT_STREQ(z.session.modem.name, "ISDN-Terminaladapter (X.75, 64000 bit/s)");
+  EXPECT_STREQ(z.session.modem.init2, "\"ATB0\",CR");
+  EXPECT_STREQ(z.session.modem.dialprefix, "\"ATD\"");
+  EXPECT_TRUE(zeti::macro_running(z.session)) << "the line reopened runs the new initialisation";
+  const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
+  EXPECT_NE(ini.find("NAME=\"ISDN-Terminaladapter (X.75, 64000 bit/s)\""), std::string::npos)
+      << ini;
+  EXPECT_TRUE(window.enabled[20045]);
 }
 
 }  // namespace
