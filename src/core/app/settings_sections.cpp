@@ -3,6 +3,7 @@
 #include "session/account_settings.h"
 #include "session/macro_files.h"
 #include "session/modem_settings.h"
+#include "session/speed_dial_settings.h"
 
 namespace zeti {
 
@@ -13,6 +14,7 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, modem_settings_table(owners.session->modem));
   settings_register(registry, macro_settings_table(owners.session->makro));
   settings_register(registry, account_settings_table(owners.session->account));
+  settings_register(registry, speed_dial_settings_table(owners.session->speed_dial));
   tool_window_settings_register(registry, *owners.tools);
   settings_register(registry, key_settings_table(*owners.keys));
   TariffSettings& tariffs = *owners.tariffs;

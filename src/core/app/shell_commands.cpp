@@ -8,6 +8,7 @@
 #include "session/connection_scripts.h"
 #include "session/modem_dialog.h"
 #include "session/modem_settings.h"
+#include "session/speed_dial.h"
 #include "transport/serial_dialog.h"
 #include "transport/tcp_dialog.h"
 #include "ui/calendar_dialog.h"
@@ -155,6 +156,22 @@ void zeti_command(Zeti& z, int command) {
         save_settings(z);
       }
       break;
+    case 20022:    // "Kurzwahl ausführen"
+    case 20023: {  // "Seite registrieren": the page on screen under its title
+      if (!z.dialogs) break;
+      SpeedDial sd;
+      sd.host = z.dialogs;
+      sd.session = &z.session;
+      sd.settings = &z.session.speed_dial;
+      sd.path = program_path(z.options.home, sd.settings->dbffilename);
+      if (command == 20022)
+        speed_dial_run_dialog(sd, z.resources);
+      else
+        speed_dial_register_dialog(sd, z.resources, read_text(*z.decoder, 0, 0, 32),
+                                   read_text(*z.decoder, 23, 23, 16));
+      save_settings(z);
+      break;
+    }
     case 20004: toggle_attributes(z, -1); break;
     case 20005: toggle_attributes(z, 1); break;
     case 20006: toggle_attributes(z, 0); break;

@@ -14,6 +14,7 @@
 #include "session/macro_context.h"
 #include "session/macro_line.h"
 #include "session/modem_settings.h"
+#include "session/speed_dial_settings.h"
 
 namespace zeti {
 
@@ -40,6 +41,7 @@ struct Session {
   MacroSettings makro;
   ModemSettings modem;
   AccountSettings account;
+  SpeedDialSettings speed_dial;
 
   MacroContext macro;
   TerminalAnswers answers;

@@ -1,0 +1,57 @@
+// The speed dial ("Kurzwahl"): named videotex pages in a dBASE file (NAME,C,32,
+// BKZ,C,2, PAGE,C,16; texts in the DOS character set) with an index on the field the
+// list is sorted by. "Kurzwahl registrieren" (139) adds the page on screen; "Kurzwahl
+// ausführen" (116) picks an entry and writes the macro KURZWAHL.MAK that connects,
+// waits for the log-in and calls the page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "db/dbf.h"
+#include "download/resource_file.h"
+#include "platform/dialog_host.h"
+#include "session/session.h"
+#include "session/speed_dial_settings.h"
+
+namespace zeti {
+
+enum : int {
+  kSpeedDialRunDialog = 116,
+  kSpeedDialSortField = 11601,  // "sortiert nach"
+  kSpeedDialList = 11602,
+  kSpeedDialCount = 11603,  // "%u Einträge"
+  kSpeedDialName = 11604,
+  kSpeedDialRegion = 11605,
+  kSpeedDialPage = 11606,
+  kSpeedDialRebuild = 11607,  // "Index neu"
+  kSpeedDialRegisterDialog = 139,
+  kSpeedDialRegisterName = 13901,
+  kSpeedDialRegisterRegion = 13902,
+  kSpeedDialRegisterPage = 13903,
+};
+
+// What the dialogs share: the settings, the open database and the host for questions.
+struct SpeedDial {
+  DialogHost* host = nullptr;
+  Session* session = nullptr;
+  SpeedDialSettings* settings = nullptr;
+  std::string path;  // DBFFILENAME resolved
+  DbfErrors errors;
+  Dbf db;
+};
+
+// Opens the database; a missing one is created when the user says so. False only
+// when creating failed (the error shown); true without a database when declined.
+bool speed_dial_open(SpeedDial& sd, uint16_t window);
+// Writes KURZWAHL.MAK for the entry and starts it; false when it could not be made.
+bool speed_dial_run(Session& s, std::string_view region, std::string_view page);
+
+// "Kurzwahl ausführen": result 1 when an entry was started.
+int speed_dial_run_dialog(SpeedDial& sd, const ResourceFile& resources);
+// "Kurzwahl registrieren" of a page whose top row and the last row's text from column
+// 23 are given (code page 437).
+int speed_dial_register_dialog(SpeedDial& sd, const ResourceFile& resources,
+                               const std::string& top_row, const std::string& page_text);
+
+}  // namespace zeti

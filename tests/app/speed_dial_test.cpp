@@ -1,0 +1,130 @@
+// The speed dial through the shell: the page on screen registered (the database
+// created on the first use), the sorted list, and the macro written for an entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/zeti.h"
+#include "db/dbf.h"
+#include "session/macro_files.h"
+#include "session/macro_tick.h"
+#include "session/speed_dial.h"
+#include "support/build_start_options.h"
+#include "support/recording_main_window.h"
+#include "support/temp_dir.h"
+#include "support/test_dialog_host.h"
+
+namespace {
+
+using zeti_test::TestDialog;
+
+struct SpeedDialUse : ::testing::Test {
+  zeti_test::TempDir home;
+  zeti_test::RecordingMainWindow window;
+  zeti_test::TestDialogHost dialogs;
+  zeti::Zeti z;
+  void SetUp() override {
+    z.window = &window;
+    z.dialogs = &dialogs;
+    ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+    settle();
+  }
+  void TearDown() override { zeti::zeti_stop(z); }
+  void settle() {
+    for (int i = 0; i < 400 && zeti::macro_running(z.session); ++i) zeti::zeti_tick(z);
+    ASSERT_FALSE(zeti::macro_running(z.session));
+  }
+  void register_page(const char* name, const char* region, const char* page) {
+    dialogs.on_modal([=](TestDialog& d) {
+      d.type(zeti::kSpeedDialRegisterName, name);
+      d.type(zeti::kSpeedDialRegisterRegion, region);
+      d.type(zeti::kSpeedDialRegisterPage, page);
+      d.click(zeti::kIdOk);
+    });
+    zeti::zeti_command(z, 20023);
+  }
+  std::string macro() const { return zeti_test::read_file(home.file("MAKRO/KURZWAHL.MAK")); }
+};
+
+TEST_F(SpeedDialUse, APageRegisteredIsFoundInTheSortedListAndCalledByAMacro) {
+  // The first use asks to create the database; the welcome page's title is proposed
+  // without its blanks.
+  dialogs.answer(zeti::kIdYes);
+  std::string proposed;
+  dialogs.on_modal([&](TestDialog& d) {
+    proposed = d.item_text(zeti::kSpeedDialRegisterName);
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialRegisterRegion), "00");
+    d.type(zeti::kSpeedDialRegisterName, "Wetter f\xfcr heute");
+    d.type(zeti::kSpeedDialRegisterPage, "20000");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20023);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, "Kurzwahldatenbank neu anlegen ?");
+  EXPECT_EQ(dialogs.boxes[0].caption, "KURZWAHL");
+  EXPECT_FALSE(proposed.empty());
+  EXPECT_EQ(proposed.find(' '), std::string::npos) << proposed;
+  EXPECT_EQ(proposed.rfind("Zeti", 0), 0u) << proposed;
+  register_page("Bahnauskunft", "12", "1188#");
+  register_page("Aktuelles", "00", "333");
+
+  zeti::DbfErrors errors;
+  zeti::Dbf db = zeti::dbf_open(errors, home.file("KURZWAHL.DBF"), 1, zeti::DbfAccess::ReadOnly);
+  ASSERT_TRUE(db) << errors.text;
+  ASSERT_EQ(zeti::dbf_record_count(db), 3u);
+  EXPECT_EQ(zeti::dbf_get_field(db, 0), "Wetter f\x81r heute") << "stored in the DOS set";
+  zeti::dbf_close(db);
+
+  dialogs.on_modal([](TestDialog& d) {
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialCount), "3 Eintr\xe4ge");
+    ASSERT_EQ(d.list_count(zeti::kSpeedDialList), 3);
+    EXPECT_EQ(d.list_text(zeti::kSpeedDialList, 0), "Aktuelles");
+    EXPECT_EQ(d.list_text(zeti::kSpeedDialList, 1), "Bahnauskunft");
+    EXPECT_EQ(d.list_text(zeti::kSpeedDialList, 2), "Wetter f\xfcr heute");
+    d.select(zeti::kSpeedDialList, 1);
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialRegion), "12");
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialPage), "1188#");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20022);
+  EXPECT_EQ(macro(),
+            "CONNECT\r\nWAIT LOG\r\nCLEAR DCT\r\nSEND INI,\"712\",TER\r\nWAIT DCT\r\n"
+            "SEND \"19\"\r\nWAIT DCT\r\nSEND INI,\"1188#\",TER\r\n");
+  EXPECT_TRUE(zeti::macro_running(z.session));
+  EXPECT_STREQ(z.session.speed_dial.lastmarked, "Bahnauskunft");
+  zeti::macro_close(z.session.macro);  // the call itself is not the subject here
+  settle();
+
+  // The next opening shows the entry again; sorted by page, it calls the page alone.
+  dialogs.on_modal([](TestDialog& d) {
+    EXPECT_EQ(d.list_selection(zeti::kSpeedDialList), 1);
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialName), "Bahnauskunft");
+    d.select(zeti::kSpeedDialSortField, 2);
+    EXPECT_EQ(d.list_text(zeti::kSpeedDialList, 0), "1188#");
+    EXPECT_EQ(d.list_text(zeti::kSpeedDialList, 2), "333");
+    d.select(zeti::kSpeedDialList, 1);
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialName), "Wetter f\xfcr heute");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20022);
+  EXPECT_TRUE(std::filesystem::exists(home.file("KURZWAHL.X02"))) << "the page's index saved";
+  EXPECT_EQ(macro(), "CONNECT\r\nWAIT LOG\r\nCLEAR DCT\r\nSEND INI,\"20000\",TER\r\n");
+  EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI")).find("[KURZWAHL]"), std::string::npos);
+  EXPECT_TRUE(window.enabled[20022]);
+  EXPECT_TRUE(window.enabled[20023]);
+}
+
+TEST_F(SpeedDialUse, DecliningTheDatabaseStillRunsTheTextsShown) {
+  dialogs.answer(zeti::kIdNo);
+  dialogs.on_modal([](TestDialog& d) {
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialCount), "0 Eintr\xe4ge");
+    EXPECT_EQ(d.list_count(zeti::kSpeedDialList), 0);
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20022);
+  EXPECT_FALSE(std::filesystem::exists(home.file("KURZWAHL.DBF")));
+  EXPECT_EQ(macro(), "CONNECT\r\nWAIT LOG\r\nCLEAR DCT\r\nSEND INI,\"0\",TER\r\n");
+}
+
+}  // namespace
