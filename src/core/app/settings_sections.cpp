@@ -1,6 +1,7 @@
 #include "app/settings_sections.h"
 
 #include "session/account_settings.h"
+#include "session/address_book_settings.h"
 #include "session/macro_files.h"
 #include "session/modem_settings.h"
 #include "session/speed_dial_settings.h"
@@ -15,6 +16,7 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, macro_settings_table(owners.session->makro));
   settings_register(registry, account_settings_table(owners.session->account));
   settings_register(registry, speed_dial_settings_table(owners.session->speed_dial));
+  settings_register(registry, address_book_settings_table(owners.session->addresses));
   tool_window_settings_register(registry, *owners.tools);
   settings_register(registry, key_settings_table(*owners.keys));
   TariffSettings& tariffs = *owners.tariffs;

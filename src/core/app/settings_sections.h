@@ -34,7 +34,7 @@ struct SectionOwners {
   const FontState* fonts = nullptr;                    // DECODER: the size written at exit
   TransportSettings* transport = &default_transport;   // LAYER1, LOGFILE, TCP
   Session default_session;
-  Session* session = &default_session;  // MODEM, MAKRO, ACCOUNT, KURZWAHL
+  Session* session = &default_session;  // MODEM, MAKRO, ACCOUNT, KURZWAHL, ADRESSEN
   ToolWindowSettings default_tools = tool_window_defaults();
   ToolWindowSettings* tools = &default_tools;  // TOOLBAR, STATUSLINE, DIALBOARD
   KeySettings default_keys;

@@ -5,6 +5,7 @@
 #include "decoder/page_ops.h"
 #include "display/page_layout.h"
 #include "session/access_dialogs.h"
+#include "session/address_book.h"
 #include "session/connection_scripts.h"
 #include "session/modem_dialog.h"
 #include "session/modem_settings.h"
@@ -155,6 +156,11 @@ void zeti_command(Zeti& z, int command) {
         line_start(z);
         save_settings(z);
       }
+      break;
+    case 20003:  // the sort field and the last entry reach the file with the settings
+      if (z.dialogs)
+        address_book_run(*z.dialogs, z.resources, z.session.addresses,
+                         program_path(z.options.home, z.session.addresses.dbffilename));
       break;
     case 20022:    // "Kurzwahl ausführen"
     case 20023: {  // "Seite registrieren": the page on screen under its title

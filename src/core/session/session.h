@@ -10,6 +10,7 @@
 
 #include "decoder/decoder.h"
 #include "session/account_settings.h"
+#include "session/address_book_settings.h"
 #include "session/command_port.h"
 #include "session/macro_context.h"
 #include "session/macro_line.h"
@@ -42,6 +43,7 @@ struct Session {
   ModemSettings modem;
   AccountSettings account;
   SpeedDialSettings speed_dial;
+  AddressBookSettings addresses;
 
   MacroContext macro;
   TerminalAnswers answers;

@@ -1,13 +1,11 @@
 #include "session/speed_dial.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "config/text_helpers.h"
 #include "db/dbf_index.h"
 #include "session/account_settings.h"
 #include "session/macro_files.h"
 #include "ui/code_pages.h"
+#include "ui/dbf_dialogs.h"
 #include "ui/dialog_helpers.h"
 
 namespace zeti {
@@ -26,27 +24,13 @@ namespace {
 
 const std::vector<std::string> kSpeedDialFields = {"NAME,C,32", "BKZ,C,2", "PAGE,C,16"};
 
-std::string text_of(Dbf& db, unsigned field) {
-  return db ? dos_to_windows(dbf_get_field(db, field)) : std::string();
-}
-
 }  // namespace
 
 bool speed_dial_open(SpeedDial& sd, uint16_t window) {
-  sd.db = dbf_open(sd.errors, sd.path, window);
-  if (!sd.db) {
-    const std::string caption = std::filesystem::path(sd.path).stem().string();
-    if (sd.host->message_box("Kurzwahldatenbank neu anlegen ?", caption,
-                             {MessageBoxButtons::YesNo, MessageBoxIcon::Question, 0}) != kIdYes)
-      return true;
-    sd.db = dbf_create(sd.errors, sd.path, 256, kSpeedDialFields);
-    if (!sd.db) {
-      sd.host->message_box(sd.errors.text, "DBF Fehler",
-                           {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
-      return false;
-    }
-  }
-  dbf_use_index(sd.db, sd.settings->indexid, false);
+  if (!dbf_open_or_ask(*sd.host, sd.db, sd.errors, sd.path, window,
+                       "Kurzwahldatenbank neu anlegen ?", kSpeedDialFields))
+    return false;
+  if (sd.db) dbf_use_index(sd.db, sd.settings->indexid, false);
   return true;
 }
 
@@ -71,18 +55,9 @@ namespace {
 // The list shows the entries in index order; selecting one makes it current and
 // remembers its sort field.
 void show_entry(SpeedDial& sd, Dialog& dlg) {
-  dlg.set_item_text_raw(kSpeedDialName, text_of(sd.db, 0));
-  dlg.set_item_text_raw(kSpeedDialRegion, text_of(sd.db, 1));
-  dlg.set_item_text_raw(kSpeedDialPage, text_of(sd.db, 2));
-}
-
-void fill_list(SpeedDial& sd, Dialog& dlg) {
-  dlg.list_clear(kSpeedDialList);
-  const uint32_t count = sd.db ? dbf_record_count(sd.db) : 0;
-  for (uint32_t i = 0; i < count && sd.db; ++i) {
-    dbf_goto_position(sd.db, i);
-    dlg.list_add(kSpeedDialList, text_of(sd.db, sd.settings->indexid));
-  }
+  dlg.set_item_text_raw(kSpeedDialName, dbf_dialog_text(sd.db, 0));
+  dlg.set_item_text_raw(kSpeedDialRegion, dbf_dialog_text(sd.db, 1));
+  dlg.set_item_text_raw(kSpeedDialPage, dbf_dialog_text(sd.db, 2));
 }
 
 void select_marked(SpeedDial& sd, Dialog& dlg) {
@@ -107,7 +82,7 @@ void use_sort_field(SpeedDial& sd, Dialog& dlg, bool rebuild) {
   if (!rebuild && field == sd.settings->indexid) return;
   sd.settings->indexid = uint8_t(field);
   if (sd.db) dbf_use_index(sd.db, sd.settings->indexid, rebuild);
-  fill_list(sd, dlg);
+  dbf_fill_list(dlg, kSpeedDialList, sd.db, sd.settings->indexid);
   select_marked(sd, dlg);
 }
 
@@ -126,7 +101,7 @@ bool run_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e) {
       for (const char* label : {"Name", "BKZ", "Seite"}) dlg.list_add(kSpeedDialSortField, label);
       dlg.list_select(kSpeedDialSortField, sd.settings->indexid);
       set_item_text(dlg, kSpeedDialCount, "%u Eintr\xe4ge", sd.db ? dbf_record_count(sd.db) : 0u);
-      fill_list(sd, dlg);
+      dbf_fill_list(dlg, kSpeedDialList, sd.db, sd.settings->indexid);
       select_marked(sd, dlg);
       return true;
     case DialogEvent::Destroy:

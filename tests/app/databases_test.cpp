@@ -1,5 +1,6 @@
-// The speed dial through the shell: the page on screen registered (the database
-// created on the first use), the sorted list, and the macro written for an entry.
+// The databases through the shell: the page on screen registered for the speed dial
+// (the database created on the first use), its sorted list and the macro written for
+// an entry; the address book from the menu, its sort field kept in the settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "app/zeti.h"
 #include "db/dbf.h"
+#include "session/address_book.h"
 #include "session/macro_files.h"
 #include "session/macro_tick.h"
 #include "session/speed_dial.h"
@@ -19,7 +21,7 @@ namespace {
 
 using zeti_test::TestDialog;
 
-struct SpeedDialUse : ::testing::Test {
+struct Databases : ::testing::Test {
   zeti_test::TempDir home;
   zeti_test::RecordingMainWindow window;
   zeti_test::TestDialogHost dialogs;
@@ -47,7 +49,7 @@ struct SpeedDialUse : ::testing::Test {
   std::string macro() const { return zeti_test::read_file(home.file("MAKRO/KURZWAHL.MAK")); }
 };
 
-TEST_F(SpeedDialUse, APageRegisteredIsFoundInTheSortedListAndCalledByAMacro) {
+TEST_F(Databases, APageRegisteredIsFoundInTheSortedListAndCalledByAMacro) {
   // The first use asks to create the database; the welcome page's title is proposed
   // without its blanks.
   dialogs.answer(zeti::kIdYes);
@@ -115,7 +117,24 @@ TEST_F(SpeedDialUse, APageRegisteredIsFoundInTheSortedListAndCalledByAMacro) {
   EXPECT_TRUE(window.enabled[20023]);
 }
 
-TEST_F(SpeedDialUse, DecliningTheDatabaseStillRunsTheTextsShown) {
+TEST_F(Databases, TheAddressBookOpensFromTheMenuAndKeepsItsSortFieldInTheSettings) {
+  EXPECT_TRUE(window.enabled[20003]);
+  dialogs.answer(zeti::kIdYes);
+  dialogs.on_modal([](TestDialog& d) {
+    EXPECT_EQ(d.template_number(), zeti::kAddressDialog);
+    d.select(zeti::kAddressSortField, 7);
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20003);
+  EXPECT_TRUE(std::filesystem::exists(home.file("ADRESSEN.DBF")));
+  zeti::zeti_stop(z);
+  EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI")).find("[ADRESSEN]"), std::string::npos);
+  EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI")).find("INDEXID=7"), std::string::npos);
+  ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path())));
+  EXPECT_EQ(z.session.addresses.indexid, 7);
+}
+
+TEST_F(Databases, DecliningTheDatabaseStillRunsTheTextsShown) {
   dialogs.answer(zeti::kIdNo);
   dialogs.on_modal([](TestDialog& d) {
     EXPECT_EQ(d.item_text(zeti::kSpeedDialCount), "0 Eintr\xe4ge");
