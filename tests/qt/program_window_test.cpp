@@ -117,8 +117,9 @@ TEST(ProgramWindow, StatusFieldsEndAtTheirFrame) {
 TEST(ProgramWindow, ToolbarButtonsTakeTheirMenuItemsState) {
   Program p;
   zeti_qt::QtDialog& bar = p.tool(ToolWindowKind::Toolbar);
-  for (int command : {20054, 20078}) EXPECT_FALSE(bar.enabled(command)) << command;
-  for (int command : {20004, 20010, 20014, 20020, 20056, 20060, 20059, 20058, 20027, 20049, 20076})
+  for (int command : {20078}) EXPECT_FALSE(bar.enabled(command)) << command;
+  for (int command :
+       {20004, 20010, 20014, 20020, 20056, 20060, 20059, 20058, 20027, 20049, 20054, 20076})
     EXPECT_TRUE(bar.enabled(command)) << command;
   for (const zeti::ToolbarButton& b : p.window.core().tools.settings.toolbar.buttons)
     EXPECT_FALSE(bar.item_widget(b.command)->toolTip().isEmpty()) << b.command;

@@ -19,6 +19,8 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, address_book_settings_table(owners.session->addresses));
   tool_window_settings_register(registry, *owners.tools);
   settings_register(registry, key_settings_table(*owners.keys));
+  settings_register(registry, viewer_settings_table(*owners.viewer));
+  settings_register(registry, jpeg_settings_table(*owners.jpeg));
   TariffSettings& tariffs = *owners.tariffs;
   settings_register(
       registry, "TARIFE", [&tariffs](IniFile* file) { tariff_settings_read(tariffs, file); },

@@ -9,6 +9,7 @@
 #include "decoder/decoder.h"
 #include "display/display_settings.h"
 #include "display/font_state.h"
+#include "picture/viewer_settings.h"
 #include "session/session.h"
 #include "transport/transport_settings.h"
 #include "ui/key_mapping.h"
@@ -41,6 +42,10 @@ struct SectionOwners {
   KeySettings* keys = &default_keys;  // KEYBOARD
   TariffSettings default_tariffs;
   TariffSettings* tariffs = &default_tariffs;  // TARIFE
+  ViewerSettings default_viewer;
+  ViewerSettings* viewer = &default_viewer;  // ZVIEW
+  JpegSettings default_jpeg;
+  JpegSettings* jpeg = &default_jpeg;  // DJPG
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -24,6 +24,7 @@ void line_start(Zeti& z);
 void line_stop(Zeti& z);
 std::string line_open_failure(const Transport& t);
 bool shell_tool_command(Zeti& z, int command);
+bool shell_picture_command(Zeti& z, int command);
 void save_settings(Zeti& z);
 void shell_show_welcome_page(Zeti& z);
 void shell_connect_buttons_enable(Zeti& z, bool on);
@@ -250,7 +251,8 @@ void zeti_command(Zeti& z, int command) {
       break;
     default:
       if (keep_command(z, command)) break;  // the output menus
-      shell_tool_command(z, command);       // the tool windows' commands; others are greyed
+      // The tool windows' and the viewer's commands; others are greyed.
+      if (!shell_picture_command(z, command)) shell_tool_command(z, command);
       break;
   }
 }

@@ -53,6 +53,7 @@ void line_start(Zeti& z);
 void shell_settings_load(Zeti& z);
 void shell_font_message(Zeti& z, bool starting);
 bool shell_settings_save(Zeti& z);
+void shell_viewer_start(Zeti& z);
 
 void ShellMacroLine::send_text(std::string_view b, bool translate) {
   zeti::send_text(t_, reinterpret_cast<const uint8_t*>(b.data()), b.size(), translate);
@@ -115,6 +116,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.tools = &z.tools.settings;
   z.owners.keys = &z.keys.settings;
   z.owners.tariffs = &z.tariffs;
+  z.owners.viewer = &z.viewer_settings;
+  z.owners.jpeg = &z.jpeg_settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   shell_settings_load(z);
@@ -138,6 +141,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
               options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
   decoder_init(*z.decoder, &z.renderer);
   relayout(z.renderer, options.width, options.height);
+  shell_viewer_start(z);
   if (!z.shell.playing) shell_show_welcome_page(z);
 
   // The line.
@@ -172,6 +176,7 @@ void zeti_tick(Zeti& z) {
     zeti_command(z, command);
   }
   shell_font_message(z, false);
+  viewer_tick(z.viewer);
   // Whatever the tick changed on the page is painted once, here.
   page_renderer_paint(z.renderer);
 }

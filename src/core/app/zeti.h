@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
 #include "platform/main_window_port.h"
+#include "picture/viewer.h"
 #include "platform/page_window_port.h"
 #include "session/session.h"
 #include "transport/transport.h"
@@ -133,6 +134,9 @@ struct Zeti {
   ToolWindows tools;    // toolbar, status line, dial board: arrangement, dial text
   RgbImage image;       // what the page window shows, composed on demand
   Keep keep;            // saved pages and texts, the session recording
+  ViewerSettings viewer_settings;
+  JpegSettings jpeg_settings;
+  Viewer viewer;  // the front end sets its window
   std::string message;  // why the start failed, German
 };
 

@@ -1,0 +1,115 @@
+// The viewer in the running shell: the snapshot of the page (20054) and the sections
+// ZVIEW and DJPG in the settings file.
+#include <gtest/gtest.h>
+
+#include "app/zeti.h"
+#include "support/build_start_options.h"
+#include "support/recording_main_window.h"
+#include "support/recording_viewer_window.h"
+#include "support/temp_dir.h"
+#include "support/test_dialog_host.h"
+
+namespace {
+
+struct ShellViewer : ::testing::Test {
+  zeti_test::TempDir home;
+  zeti_test::RecordingMainWindow window;
+  zeti_test::RecordingViewerWindow viewer;
+  zeti_test::TestDialogHost dialogs;
+  std::unique_ptr<zeti::Zeti> z;
+
+  void start() {
+    z = std::make_unique<zeti::Zeti>();
+    z->window = &window;
+    z->dialogs = &dialogs;
+    z->viewer.window = &viewer;
+    viewer.viewer = &z->viewer;
+    ASSERT_TRUE(zeti::zeti_start(*z, zeti_test::build_start_options(home.path()))) << z->message;
+  }
+  void stop() {
+    if (z) zeti::zeti_stop(*z);
+    z.reset();
+  }
+  void TearDown() override { stop(); }
+};
+
+TEST_F(ShellViewer, TheSnapshotShowsThePageAsThePageWindowDoes) {
+  start();
+  EXPECT_TRUE(window.enabled[20054]);
+  // The welcome page: rows in a row background, text on colour 8 (transparent).
+  zeti::zeti_command(*z, 20054);
+  ASSERT_EQ(viewer.opened, 1);
+  const zeti::DisplayGeometry& g = z->renderer.geometry;
+  const zeti::Picture& p = z->viewer.picture;
+  EXPECT_EQ(p.width, g.page_width);
+  EXPECT_EQ(p.height, g.page_height);
+  EXPECT_EQ(viewer.sizes_asked.back(), std::make_pair(g.page_width, g.page_height));
+  EXPECT_EQ(viewer.caption.rfind("ZView: Schnappschu\xdf " + std::to_string(p.width) + "x" +
+                                     std::to_string(p.height) + "x32 [",
+                                 0),
+            0u)
+      << viewer.caption;
+  EXPECT_LT(p.distinct_count, 32) << "equal colours merged";
+
+  // Every pixel as the page window shows it inside its margins.
+  const zeti::RgbImage& shown = zeti::zeti_page_image(*z);
+  zeti::RgbaImage snap;
+  zeti::viewer_full_size_image(z->viewer, snap);
+  int differing = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* a =
+          &shown.rgb[(static_cast<size_t>(y + g.top) * shown.width + x + g.left) * 3];
+      const uint8_t* b = &snap.rgba[(static_cast<size_t>(y) * snap.width + x) * 4];
+      differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(window.enabled[20054]) << "busy only while the snapshot is taken";
+}
+
+TEST_F(ShellViewer, TheSectionsAreWrittenAndReadBack) {
+  start();
+  z->viewer_settings.grey = 1;
+  z->viewer_settings.flip_y = 1;
+  z->viewer_settings.type = zeti::kFilterJpeg;
+  std::snprintf(z->viewer_settings.path, sizeof z->viewer_settings.path, "%s", "/tmp/Bilder");
+  z->jpeg_settings.colours = 64;
+  z->jpeg_settings.passes = 2;
+  z->jpeg_settings.dithering = 0;
+  stop();
+  const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
+  EXPECT_NE(
+      ini.find("[ZVIEW]\r\nPATH=\"/tmp/Bilder\"\r\nFILE=\"*.GIF\"\r\nTYPE=JPG\r\nGRAY=TRUE\r\n"
+               "FLIPX=FALSE\r\nFLIPY=TRUE\r\n"),
+      std::string::npos)
+      << ini;
+  EXPECT_NE(ini.find("[DJPG]\r\nQUANTIZE=TRUE\r\nCOLORS=64\r\nPASSES=2\r\nDITHERING=FALSE\r\n"
+                     "BLKSMOOTH=TRUE\r\nPIXSMOOTH=FALSE\r\n"),
+            std::string::npos)
+      << ini;
+  start();
+  EXPECT_EQ(z->viewer_settings.type, zeti::kFilterJpeg);
+  EXPECT_EQ(z->viewer_settings.grey, 1);
+  EXPECT_STREQ(z->viewer_settings.path, "/tmp/Bilder");
+  EXPECT_EQ(z->jpeg_settings.colours, 64);
+  EXPECT_EQ(z->jpeg_settings.passes, 2);
+
+  // The defaults write the second ANY, which reads back as "all formats".
+  zeti::ViewerSettings defaults;
+  z->viewer_settings = defaults;
+  stop();
+  EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI"))
+                .find("PATH=\".\\\\PICTURES\\\\\"\r\nFILE=\"*.GIF\"\r\nTYPE=ANY\r\n"),
+            std::string::npos);
+  start();
+  zeti::FileRequest asked;
+  viewer.answer = [&asked](const zeti::FileRequest& r, zeti::FileChoice&) {
+    asked = r;
+    return false;
+  };
+  zeti::viewer_command(z->viewer, zeti::kViewerLoad);
+  EXPECT_EQ(asked.filter, zeti::kFilterAll);
+  EXPECT_EQ(asked.directory, home.file("PICTURES/"));
+}
+
+}  // namespace
