@@ -18,6 +18,7 @@
 #include "toolkit_style.h"
 #include "ui/dialog_helpers.h"
 #include "ui/toolbar_layout.h"
+#include "viewer_window.h"
 
 namespace zeti_qt {
 
@@ -109,6 +110,8 @@ MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  zeti_->viewer.window = nullptr;
+  viewer_.reset();
   stop();
   for (auto& t : tools_) t.reset();  // before the client area takes its children along
 }
@@ -125,6 +128,11 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
       actions_ = build_menu(menuBar(), menu, [this](int command) {
         if (!stopped_) zeti::zeti_command(*zeti_, command);
       });
+    zeti::MenuTemplate viewer_menu;
+    if (zeti::find_resource(resources, zeti::kResMenu, 127, entry))
+      zeti::menu_template_parse(zeti::res_data(resources, entry), viewer_menu);
+    viewer_ = std::make_unique<ViewerWindow>(zeti_->viewer, std::move(viewer_menu));
+    zeti_->viewer.window = viewer_.get();
   }
   dialogs_->set_pictures(&zeti_->resources);
   dialogs_->set_unattended(!options_.snapshot.empty());
@@ -134,6 +142,11 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
   }
   QApplication::setStyle(new ToolkitStyle(zeti_->resources));
   QApplication::setWindowIcon(QPixmap::fromImage(resource_icon(zeti_->resources, 5001)));
+  if (viewer_)
+    zeti_->viewer.busy_changed = [this, shell = zeti_->viewer.busy_changed](bool busy) {
+      if (shell) shell(busy);
+      viewer_->busy_changed(busy);
+    };
   // The first size: the page window at the given size, the docked bands around it.
   const zeti::DockLayout bands = zeti::dock_tool_windows(zeti_->tools.settings, 10000, 10000);
   client_->setMinimumSize(options.width + 10000 - bands.page.cx,
@@ -149,6 +162,10 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
 
 QWidget* MainWindow::page_widget() {
   return page_;
+}
+
+QWidget* MainWindow::viewer_widget() {
+  return viewer_ ? viewer_->widget() : nullptr;
 }
 
 QImage MainWindow::page_image() {

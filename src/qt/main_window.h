@@ -24,6 +24,7 @@ class PageWidget;
 class QtDialog;
 class QtDialogHost;
 class ToolWindow;
+class ViewerWindow;
 
 struct WindowOptions {
   std::string snapshot;        // write the page here when the playback ended, then close
@@ -46,6 +47,8 @@ class MainWindow final : public QMainWindow,
   // An open tool window, null when it is not open.
   ToolWindow* tool(zeti::ToolWindowKind kind) { return tools_[static_cast<size_t>(kind)].get(); }
   QWidget* page_widget();
+  // The picture viewer's window, null while it is not open.
+  QWidget* viewer_widget();
 
   // MainWindowPort
   void menu_enable(int command, bool on) override;
@@ -91,6 +94,7 @@ class MainWindow final : public QMainWindow,
   QWidget* client_ = nullptr;  // the page window and the docked tool windows
   PageWidget* page_ = nullptr;
   std::array<std::unique_ptr<ToolWindow>, 3> tools_;
+  std::unique_ptr<ViewerWindow> viewer_;
   QTimer timer_;
   MenuActions actions_;
   // What the tool windows show, kept so that a reopened window shows it again.

@@ -50,4 +50,15 @@ MenuActions build_menu(QMenuBar* bar, const zeti::MenuTemplate& menu,
   return actions;
 }
 
+MenuActions build_popup(QMenu* menu, const zeti::MenuTemplate& source,
+                        std::function<void(int)> command) {
+  MenuActions actions;
+  for (const zeti::MenuItem& top : source.items) {
+    if (!(top.flags & zeti::kMenuPopup)) continue;
+    add_items(menu, top.children, actions, command);
+    break;
+  }
+  return actions;
+}
+
 }  // namespace zeti_qt

@@ -112,6 +112,7 @@ TEST_F(ProgramPictures, ViewerMenuOpensWithItsCommands) {
   const std::vector<std::pair<int, std::string>> want = {
       {20061, "Bild &laden"},
       {20062, "Bild &speichern"},
+      {20090, "Als &PNG speichern"},  // the picture kept as PNG
       {20063, "Bild ins &Clipboard"},
       {20064, "&JPEG Optionen"},
       {20065, "&Graustufen"},

@@ -1,0 +1,154 @@
+// The picture viewer's window in the real program: the snapshot from the toolbar's
+// camera, menu 127 on a left click, the open dialog, zoom, the clipboard and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "main_window.h"
+#include "qt_dialog.h"
+#include "support/build_start_options.h"
+#include "support/temp_dir.h"
+#include "tool_window.h"
+
+namespace {
+
+using zeti::ToolWindowKind;
+
+struct Viewer : ::testing::Test {
+  zeti_test::TempDir home;
+  zeti_qt::MainWindow window;
+
+  void SetUp() override {
+    std::string message;
+    ASSERT_TRUE(window.start(zeti_test::build_start_options(home.path()), {}, message)) << message;
+    window.show();
+    ticks(5);
+  }
+  void TearDown() override {
+    window.close();
+    QApplication::processEvents();
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) {
+      zeti::zeti_tick(window.core());
+      QApplication::processEvents();
+    }
+  }
+  QImage shown() {
+    QWidget* w = window.viewer_widget();
+    return w ? w->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+  // Picks the item `command` of the menu a left click into the viewer opens.
+  void pick(int command) {
+    QWidget* w = window.viewer_widget();
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "a left click opens the menu";
+    for (QAction* a : menu->actions())
+      if (a->text() == command_text(command)) {
+        menu->close();
+        a->trigger();
+        QApplication::processEvents();
+        return;
+      }
+    FAIL() << "no item for " << command;
+  }
+  static QString command_text(int command) {
+    switch (command) {
+      case 20061: return "Bild &laden";
+      case 20063: return "Bild ins &Clipboard";
+      case 20066: return "&Horizontal spiegeln";
+      default: return QString::number((command - 20067) * 25) + " %";
+    }
+  }
+};
+
+TEST_F(Viewer, TheCameraShowsThePageAndTheMenuWorksOnIt) {
+  zeti_qt::QtDialog& bar = *window.tool(ToolWindowKind::Toolbar)->dialog();
+  ASSERT_TRUE(bar.enabled(20054));
+  QTest::mouseClick(bar.item_widget(20054), Qt::LeftButton);
+  ticks(1);
+  QWidget* w = window.viewer_widget();
+  ASSERT_TRUE(w) << "the camera opens the viewer";
+  const zeti::DisplayGeometry& g = window.core().renderer.geometry;
+  EXPECT_EQ(w->size(), QSize(g.page_width, g.page_height));
+  EXPECT_TRUE(w->windowTitle().startsWith(QString::fromUtf8("ZView: Schnappschuß ")))
+      << w->windowTitle().toStdString();
+
+  // The page as the page window shows it, without its margins.
+  const QImage page = window.page_image().copy(g.left, g.top, g.page_width, g.page_height);
+  QImage snap = shown();
+  snap.save(QString::fromStdString(home.file("snapshot.png")));
+  EXPECT_EQ(snap, page.convertToFormat(QImage::Format_RGB32));
+
+  pick(20075);  // 200 %
+  EXPECT_EQ(w->size(), QSize(2 * g.page_width, 2 * g.page_height));
+  EXPECT_TRUE(w->windowTitle().endsWith(" 2.00:2.00")) << w->windowTitle().toStdString();
+  const QImage big = shown();
+  EXPECT_EQ(big.pixel(2 * 30 + 1, 2 * 12 + 1), page.pixel(30, 12));
+  pick(20066);  // mirrored
+  EXPECT_EQ(shown().pixel(0, 0), snap.pixel(g.page_width - 1, 0));
+  EXPECT_TRUE(window.core().viewer_settings.flip_x);
+
+  pick(20063);
+  const QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), w->size());
+  EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), shown());
+
+  w->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(window.viewer_widget());
+  EXPECT_FALSE(window.core().viewer.open);
+  EXPECT_EQ(window.core().viewer.picture.width, 0);
+}
+
+TEST_F(Viewer, AGifIsLoadedThroughTheOpenDialog) {
+  zeti::zeti_command(window.core(), 20054);
+  ticks(1);
+  const std::string dir = ZETI_SOURCE_DIR "/tests/data/gif";
+  QString title;
+  QStringList filters;
+  // The user, once the dialog is up: the file chosen, Open pressed.
+  QTimer user;
+  user.setInterval(10);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    user.stop();
+    title = d->windowTitle();
+    filters = d->nameFilters();
+    d->setDirectory(QString::fromStdString(dir));
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    name->setText("pygif_interlace.gif");  // typed
+    static_cast<QDialog*>(d)->accept();    // as the Open button does
+  });
+  user.start();
+  pick(20061);
+  for (int i = 0; i < 100 && user.isActive(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(user.isActive()) << "the open dialog came";
+  ticks(3);
+  EXPECT_EQ(title, "Bild in den Viewer laden");
+  ASSERT_EQ(filters.size(), 5);
+  EXPECT_EQ(filters[0], "Alle Formate (*.BMP *.bmp *.GIF *.gif *.JPG *.jpg *.PCX *.pcx)");
+  EXPECT_EQ(filters[2], "CompuServe GIF (*.GIF *.gif)");
+  QWidget* w = window.viewer_widget();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->size(), QSize(16, 16));
+  EXPECT_TRUE(w->windowTitle().startsWith("ZView: GIF89a 16x16x256"))
+      << w->windowTitle().toStdString();
+  EXPECT_EQ(std::string(window.core().viewer_settings.file), "pygif_interlace.gif");
+  EXPECT_EQ(std::string(window.core().viewer_settings.path), dir);
+  pick(20075);
+  shown().save(QString::fromStdString(home.file("gif.png")));
+  EXPECT_EQ(shown().size(), QSize(32, 32));
+}
+
+}  // namespace
