@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "display/png_file.h"
+#include "picture/jpeg_options_dialog.h"
 #include "picture/viewer.h"
 #include "support/recording_viewer_window.h"
 #include "support/temp_dir.h"
@@ -311,6 +312,68 @@ TEST_F(ViewerTest, ClosingEndsTheReadAndDropsThePicture) {
   EXPECT_FALSE(v.open);
   EXPECT_EQ(v.picture.width, 0);
   EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+}
+
+// Dialog 113 from the viewer's menu: shows section DJPG, "Ok!" stores all six values
+// and has them written, "Abbruch" leaves them; the next JPEG is read with them.
+TEST_F(ViewerTest, TheJpegOptionsDialogEditsSectionDjpg) {
+  ResourceFile resources;
+  ASSERT_TRUE(zeti_test::load_program_resources(resources));
+  v.resources = &resources;
+  int confirmed = 0;
+  v.settings_confirmed = [&confirmed] { ++confirmed; };
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    EXPECT_EQ(d.caption(), "JPEG Dekompressor");
+    EXPECT_EQ(d.check_state(kJpegQuantize), 1);
+    EXPECT_EQ(d.item_text(kJpegColours), "256");
+    EXPECT_EQ(d.check_state(kJpegOnePass), 1);
+    EXPECT_EQ(d.check_state(kJpegTwoPasses), 0);
+    EXPECT_EQ(d.check_state(kJpegDithering), 1);
+    EXPECT_EQ(d.check_state(kJpegBlockSmoothing), 1);
+    EXPECT_EQ(d.check_state(kJpegPixelSmoothing), 0);
+    d.click(kJpegQuantize);
+    d.type(kJpegColours, "16");
+    d.click(kJpegTwoPasses);
+    d.click(kJpegDithering);
+    d.click(kJpegBlockSmoothing);
+    d.click(kJpegPixelSmoothing);
+    d.click(kIdOk);
+  });
+  viewer_command(v, kViewerJpegOptions);
+  EXPECT_EQ(jpeg.quantize, 0);
+  EXPECT_EQ(jpeg.colours, 16);
+  EXPECT_EQ(jpeg.passes, 2);
+  EXPECT_EQ(jpeg.dithering, 0);
+  EXPECT_EQ(jpeg.block_smoothing, 0);
+  EXPECT_EQ(jpeg.pixel_smoothing, 1);
+  EXPECT_EQ(confirmed, 1);
+
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    EXPECT_EQ(d.item_text(kJpegColours), "16");
+    EXPECT_EQ(d.check_state(kJpegTwoPasses), 1);
+    d.click(kJpegQuantize);
+    d.type(kJpegColours, "999");
+    d.click(kIdCancel);
+  });
+  viewer_command(v, kViewerJpegOptions);
+  EXPECT_EQ(jpeg.quantize, 0);
+  EXPECT_EQ(jpeg.colours, 16);
+  EXPECT_EQ(confirmed, 1);
+
+  // Too many colours are cut to 256, a text without digits keeps the count.
+  for (auto [typed, kept] : {std::pair<const char*, int>{"999", 256}, {"viele", 256}, {"8", 8}}) {
+    dialogs.on_modal([typed = typed](zeti_test::TestDialog& d) {
+      d.type(kJpegColours, typed);
+      d.click(kIdOk);
+    });
+    viewer_command(v, kViewerJpegOptions);
+    EXPECT_EQ(jpeg.colours, kept) << typed;
+  }
+
+  // True colour now: a JPEG read next is not quantised.
+  load(kJpegDir, "ljt_testorig.jpg", kFilterJpeg);
+  EXPECT_TRUE(v.picture.true_colour);
+  EXPECT_NE(window.caption.find("TrueColor"), std::string::npos) << window.caption;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "main_window.h"
 #include "qt_dialog.h"
@@ -60,10 +61,27 @@ struct Viewer : ::testing::Test {
       }
     FAIL() << "no item for " << command;
   }
+  // Picks `command`, and once the modal dialog it opens is up does `user` in it.
+  // False when no dialog came.
+  bool pick_with_dialog(int command, std::function<void(QDialog*)> user) {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      poll.stop();
+      user(d);
+    });
+    poll.start();
+    pick(command);
+    for (int i = 0; i < 100 && poll.isActive(); ++i) QTest::qWait(10);
+    return !poll.isActive();
+  }
   static QString command_text(int command) {
     switch (command) {
       case 20061: return "Bild &laden";
       case 20063: return "Bild ins &Clipboard";
+      case 20064: return "&JPEG Optionen";
       case 20066: return "&Horizontal spiegeln";
       default: return QString::number((command - 20067) * 25) + " %";
     }
@@ -102,6 +120,16 @@ TEST_F(Viewer, TheCameraShowsThePageAndTheMenuWorksOnIt) {
   EXPECT_EQ(copied.size(), w->size());
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), shown());
 
+  // The JPEG options from the same menu: Abbruch leaves the settings.
+  QString options_title;
+  EXPECT_TRUE(pick_with_dialog(20064, [&](QDialog* d) {
+    options_title = d->windowTitle();
+    d->grab().save(QString::fromStdString(home.file("jpeg-options.png")));
+    d->reject();
+  }));
+  EXPECT_EQ(options_title, "JPEG Dekompressor");
+  EXPECT_EQ(window.core().jpeg_settings.colours, 256);
+
   w->close();
   QApplication::processEvents();
   EXPECT_FALSE(window.viewer_widget());
@@ -116,24 +144,17 @@ TEST_F(Viewer, AGifIsLoadedThroughTheOpenDialog) {
   QString title;
   QStringList filters;
   // The user, once the dialog is up: the file chosen, Open pressed.
-  QTimer user;
-  user.setInterval(10);
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
-    user.stop();
+  ASSERT_TRUE(pick_with_dialog(20061, [&](QDialog* dialog) {
+    auto* d = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_TRUE(d);
     title = d->windowTitle();
     filters = d->nameFilters();
     d->setDirectory(QString::fromStdString(dir));
     auto* name = d->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_TRUE(name);
     name->setText("pygif_interlace.gif");  // typed
-    static_cast<QDialog*>(d)->accept();    // as the Open button does
-  });
-  user.start();
-  pick(20061);
-  for (int i = 0; i < 100 && user.isActive(); ++i) QTest::qWait(10);
-  ASSERT_FALSE(user.isActive()) << "the open dialog came";
+    dialog->accept();                      // as the Open button does
+  }));
   ticks(3);
   EXPECT_EQ(title, "Bild in den Viewer laden");
   ASSERT_EQ(filters.size(), 5);

@@ -6,11 +6,15 @@
 
 namespace zeti {
 
+void save_settings(Zeti& z);
+
 void shell_viewer_start(Zeti& z) {
   Viewer& v = z.viewer;
   v.settings = &z.viewer_settings;
   v.jpeg = &z.jpeg_settings;
   v.dialogs = z.dialogs;
+  v.resources = &z.resources;
+  v.settings_confirmed = [&z] { save_settings(z); };
   v.home = z.options.home;
   // The text font of the home, else the installed one.
   const std::string dir =

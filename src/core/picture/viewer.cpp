@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/program_path.h"
+#include "picture/jpeg_options_dialog.h"
 #include "picture/page_snapshot.h"
 #include "platform/file_io.h"
 #include "ui/cp1252.h"
@@ -242,6 +243,11 @@ void viewer_command(Viewer& v, int command) {
     case kViewerMirrorX:
     case kViewerMirrorY: toggle(v, command); break;
     case kViewerSavePng: save_png(v); break;
+    case kViewerJpegOptions:
+      if (v.dialogs && v.resources && v.jpeg &&
+          jpeg_options_run(*v.dialogs, *v.resources, *v.jpeg) == kIdOk && v.settings_confirmed)
+        v.settings_confirmed();
+      break;
     default: break;  // saving in the picture's own format has no function
   }
 }

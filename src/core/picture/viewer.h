@@ -15,6 +15,7 @@
 
 #include "decoder/decoder.h"
 #include "display/page_layout.h"
+#include "download/resource_file.h"
 #include "picture/picture.h"
 #include "picture/picture_reader.h"
 #include "picture/picture_view.h"
@@ -46,6 +47,9 @@ struct Viewer {
   JpegSettings* jpeg = nullptr;        // DJPG
   ViewerWindowPort* window = nullptr;
   DialogHost* dialogs = nullptr;
+  const ResourceFile* resources = nullptr;  // dialog 113
+  // Settings confirmed in a dialog (the shell writes them at once).
+  std::function<void()> settings_confirmed;
   std::string home;       // the Zeti home, for the settings' ".\" paths
   std::string font_path;  // the 8 x 8 text font of GIF plain text
   std::vector<uint8_t> font;
