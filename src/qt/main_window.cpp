@@ -205,6 +205,7 @@ bool MainWindow::write_snapshot() {
 void MainWindow::stop() {
   if (stopped_) return;
   stopped_ = true;
+  if (viewer_) viewer_->close();  // else it would keep the program running
   timer_.stop();
   if (zeti_->decoder->started) zeti::zeti_stop(*zeti_);
 }

@@ -80,6 +80,10 @@ void ViewerWindow::closed() {
   widget_ = nullptr;
 }
 
+void ViewerWindow::close() {
+  if (widget_) widget_->close();
+}
+
 void ViewerWindow::busy_changed(bool busy) {
   if (!widget_) return;
   if (busy)

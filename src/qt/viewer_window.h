@@ -27,6 +27,8 @@ class ViewerWindow final : public zeti::ViewerWindowPort {
 
   // The window, null while it is not open.
   QWidget* widget();
+  // Closes the window as the user does (the program ends with its main window).
+  void close();
   // The busy mark changed: the cursor follows it.
   void busy_changed(bool busy);
 

@@ -67,6 +67,24 @@ TEST_F(ShellViewer, TheSnapshotShowsThePageAsThePageWindowDoes) {
   EXPECT_TRUE(window.enabled[20054]) << "busy only while the snapshot is taken";
 }
 
+// While a picture arrives the snapshot waits (its camera button is greyed with it).
+TEST_F(ShellViewer, TheSnapshotIsGreyedWhileAPictureIsRead) {
+  start();
+  const std::string whole =
+      zeti_test::read_file(ZETI_SOURCE_DIR "/tests/data/gif/pygif_interlace.gif");
+  ASSERT_TRUE(zeti_test::write_file(home.file("d.gif"), whole.substr(0, 900)));
+  int32_t written = 900;
+  zeti::viewer_read(z->viewer, home.file("d.gif"), zeti::PictureFormat::kGif, &written);
+  zeti::zeti_tick(*z);
+  EXPECT_FALSE(window.enabled[20054]);
+  zeti::zeti_command(*z, 20054);
+  EXPECT_EQ(z->viewer.picture.caption_name, "GIF89a") << "no snapshot while busy";
+  ASSERT_TRUE(zeti_test::write_file(home.file("d.gif"), whole));
+  written = -1;
+  for (int i = 0; i < 20 && z->viewer.busy; ++i) zeti::zeti_tick(*z);
+  EXPECT_TRUE(window.enabled[20054]);
+}
+
 TEST_F(ShellViewer, TheSectionsAreWrittenAndReadBack) {
   start();
   z->viewer_settings.grey = 1;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -170,6 +171,15 @@ TEST_F(Viewer, AGifIsLoadedThroughTheOpenDialog) {
   pick(20075);
   shown().save(QString::fromStdString(home.file("gif.png")));
   EXPECT_EQ(shown().size(), QSize(32, 32));
+
+  // The program ends with its main window: the viewer goes with it.
+  QPointer<QWidget> viewer = w;
+  window.close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!viewer || !viewer->isVisible());
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible() && top->windowTitle().startsWith("ZView")) << "left open";
 }
 
 }  // namespace
