@@ -230,8 +230,11 @@ TEST_F(ViewerTest, APictureGrowsWhileItsFileIsWritten) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(out);
   int32_t written = 0;
-  viewer_read(v, path, PictureFormat::kGif, &written);
+  viewer_show_download(v, path, PictureFormat::kGif, &written);
   EXPECT_TRUE(v.busy);
+  EXPECT_EQ(window.opened, 1) << "the window comes before the first byte";
+  EXPECT_EQ(std::string(settings.file), path);
+  EXPECT_EQ(settings.type, kFilterGif);
   size_t repaints = 0;
   for (size_t at = 0; at < whole.size(); at += 40) {
     const size_t n = std::min<size_t>(40, whole.size() - at);

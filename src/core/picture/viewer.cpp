@@ -204,6 +204,15 @@ void viewer_read(Viewer& v, const std::string& path, PictureFormat format, int32
   viewer_tick(v);
 }
 
+void viewer_show_download(Viewer& v, const std::string& path, PictureFormat format,
+                          int32_t* written) {
+  if (v.settings) {
+    store(v.settings->file, path);
+    v.settings->type = format == PictureFormat::kJpeg ? kFilterJpeg : kFilterGif;
+  }
+  viewer_read(v, path, format, written);
+}
+
 void viewer_tick(Viewer& v) {
   if (v.reader.done) return;
   const bool more = picture_reader_step(v.reader);

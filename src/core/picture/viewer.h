@@ -75,6 +75,10 @@ struct Viewer {
 // download's counter `written` when given. A JPEG file that cannot be opened is told
 // in a box; a GIF file that cannot be opened does nothing.
 void viewer_read(Viewer& v, const std::string& path, PictureFormat format, int32_t* written);
+// A download hands its ".GIF" or ".JPG" file over while writing it: the path becomes
+// FILE and the format TYPE, then it is read following the download's counter.
+void viewer_show_download(Viewer& v, const std::string& path, PictureFormat format,
+                          int32_t* written);
 // One step of the read under way; what it drew is repainted. At its end a file that
 // broke off or was corrupt is told in a box, the picture shows what was decoded.
 void viewer_tick(Viewer& v);
