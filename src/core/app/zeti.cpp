@@ -140,6 +140,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   fonts_start(z.renderer.fonts,
               options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
   decoder_init(*z.decoder, &z.renderer);
+  z.fif.directory = program_path(options.home, ".\\TSW\\");
+  fif_attach(z.fif, *z.decoder);
   relayout(z.renderer, options.width, options.height);
   shell_viewer_start(z);
   if (!z.shell.playing) shell_show_welcome_page(z);
@@ -165,6 +167,10 @@ void zeti_tick(Zeti& z) {
   shell_take_clock(z);
   z.transport.dialling = z.shell.dialling;  // what a carrier change means to the driver
   shell_after_pump(z, pump_line(z.transport));
+  // A download's reply goes out once the host prompted for input.
+  const std::string reply = fif_take_reply(z.fif, *z.decoder);
+  if (!reply.empty())
+    send_text(z.transport, reinterpret_cast<const uint8_t*>(reply.data()), reply.size(), true);
   shell_send_dial_text(z);
   shell_terminal_mode(z);  // the end of the pump's work: the same tick
   shell_ticks(z);
@@ -230,6 +236,7 @@ bool zeti_save_settings(Zeti& z) {
 }
 
 bool zeti_stop(Zeti& z) {
+  fif_close(z.fif);  // an unfinished file stays ".part"
   line_hang_up(z.transport);
   line_close(z.transport);
   keep_stop(z);

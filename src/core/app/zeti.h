@@ -17,6 +17,7 @@
 #include "decoder/decoder.h"
 #include "display/page_image.h"
 #include "display/page_renderer.h"
+#include "download/fif_transfer.h"
 #include "download/resource_file.h"
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
@@ -123,6 +124,7 @@ struct Zeti {
   ShellCommandPort command_port{*this};
   KeyMapping keys;
   ResourceFile resources;
+  FifTransfer fif;  // downloads in the File-Interchange-Format
   Shell shell;
   CostMeter costs;         // the tariffs of this run and what the connection has cost
   TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)

@@ -1,0 +1,35 @@
+// A file sent in the File-Interchange-Format reaches the download directory of the
+// running program: the composition root gives the decoder's unit to the download and
+// types its replies at the centre's prompts.
+#include <gtest/gtest.h>
+
+#include "app/zeti.h"
+#include "support/build_start_options.h"
+#include "support/fif_centre.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(FifDownload, AFileFromTheLineLandsInTheTswDirectory) {
+  zeti_test::TempDir home;
+  zeti::Zeti z;
+  ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+  zeti_test::FifFile file;
+  for (int i = 0; i < 5000; ++i) file.original += char(i * 7 + i / 13);
+  file.payload = file.original;
+  zeti_test::FifCentre centre(file);
+  centre.bad_crc_once = 2;
+  zeti_test::TestLine line;
+  line.open_result = zeti::kLayer2Ly2;
+  line_close(z.transport);
+  zeti_test::test_line_install(z.transport, line);
+  line_open(z.transport);
+  centre.attach(line);
+  centre.send(line, 1);
+  for (int tick = 0; tick < 200; ++tick) zeti::zeti_tick(z);
+  EXPECT_EQ(centre.sent, (std::vector<uint16_t>{1, 2, 2, 3}));
+  EXPECT_EQ(zeti_test::read_file(home.path() + "/TSW/BILD.GIF"), file.original);
+  zeti::zeti_stop(z);
+}
+
+}  // namespace
