@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/zeti.h"
+#include "platform/file_io.h"
 #include "support/build_start_options.h"
 #include "support/fif_centre.h"
 #include "support/temp_dir.h"
@@ -30,6 +31,26 @@ TEST(FifDownload, AFileFromTheLineLandsInTheTswDirectory) {
   EXPECT_EQ(centre.sent, (std::vector<uint16_t>{1, 2, 2, 3}));
   EXPECT_EQ(zeti_test::read_file(home.path() + "/TSW/BILD.GIF"), file.original);
   zeti::zeti_stop(z);
+}
+
+TEST(FifDownload, SectionFifNamesTheDirectoryAndTheAutomaticMode) {
+  zeti_test::TempDir home;
+  ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"),
+                                    "[FIF]\r\nPATH=\".\\\\LADEN\\\\\"\r\nAUTO=FALSE\r\n"));
+  zeti::Zeti z;
+  ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+  EXPECT_TRUE(zeti::file_exists(home.path() + "/LADEN")) << z.fif.directory;
+  EXPECT_FALSE(z.fif.automatic);
+  zeti::zeti_stop(z);
+  const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
+  EXPECT_NE(ini.find("AUTO=FALSE"), std::string::npos) << ini;
+
+  zeti_test::TempDir fresh;
+  zeti::Zeti y;
+  ASSERT_TRUE(zeti::zeti_start(y, zeti_test::build_start_options(fresh.path()))) << y.message;
+  EXPECT_TRUE(zeti::file_exists(fresh.path() + "/TSW"));
+  EXPECT_TRUE(y.fif.automatic);
+  zeti::zeti_stop(y);
 }
 
 }  // namespace

@@ -31,13 +31,19 @@ struct FifRig {
     zeti::fif_attach(fif, page.d());
     centre.attach(line.line);
   }
-  // What the composition root does every tick.
+  std::string dct_reply;
+  // What the composition root and the session's answers do every tick: the reply
+  // waits for the next DCT.
   void run(int ticks = 400) {
     for (int i = 0; i < ticks; ++i) {
       zeti::pump_line(*line.t);
-      const std::string r = zeti::fif_take_reply(fif, page.d());
-      if (!r.empty())
-        zeti::send_text(*line.t, reinterpret_cast<const uint8_t*>(r.data()), r.size(), true);
+      if (std::string r = zeti::fif_take_reply(fif); !r.empty()) dct_reply = r;
+      if (page.d().sub_count && !dct_reply.empty()) {
+        --page.d().sub_count;
+        zeti::send_text(*line.t, reinterpret_cast<const uint8_t*>(dct_reply.data()),
+                        dct_reply.size(), true);
+        dct_reply.clear();
+      }
     }
     zeti::pump_line(*line.t);
   }
@@ -141,7 +147,7 @@ TEST(FifTransfer, ManualModeWaitsForTheButtons) {
   EXPECT_FALSE(rig.fif.can_rest);         // the CRC held
   zeti::fif_rest(rig.fif, rig.page.d());  // not offered: does nothing
   zeti::fif_cont(rig.fif, rig.page.d());
-  rig.run(20);  // the prompt came before the press: the reply goes at once
+  rig.run(20);  // the DCT came before the press and is still counted: the reply goes
   EXPECT_EQ(rig.centre.replies, (std::vector<std::string>{"\x1c"}));
   EXPECT_EQ(rig.centre.sent, (std::vector<uint16_t>{1, 2}));
   zeti::fif_cont(rig.fif, rig.page.d());
@@ -179,7 +185,7 @@ TEST(FifTransfer, CloseClearsThePendingReplyAndAbortsAnOpenFile) {
   zeti::pump_line(*rig.line.t);
   zeti::pump_line(*rig.line.t);
   EXPECT_EQ(zeti::fif_close(rig.fif), "\x15\x15\x13\x13");
-  EXPECT_EQ(zeti::fif_take_reply(rig.fif, rig.page.d()), "");
+  EXPECT_EQ(zeti::fif_take_reply(rig.fif), "");
   EXPECT_TRUE(zeti::file_exists(rig.dir.path() + "/TSW/BILD.GIF.part"));
   EXPECT_FALSE(zeti::file_exists(rig.dir.path() + "/TSW/BILD.GIF"));
 }

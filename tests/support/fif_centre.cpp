@@ -79,8 +79,8 @@ void FifCentre::send(TestLine& line, uint16_t number, bool bad) {
   const std::string b = fif_block(file, number, bad);
   for (size_t at = 0; at < b.size(); at += 900)
     line.to_read += ly2_transparent(b.substr(at, 900), at + 900 < b.size() ? ETB : ETX);
-  // The prompt: the footer ends in the last cell of row 24, then the cursor goes on.
-  line.to_read += ly2_block("\x1f\x58\x41" + std::string(22, ' ') + "Weiter mit Taste #\x11");
+  // The prompt: the footer ends in the last cell of row 24, then the page end (DCT).
+  line.to_read += ly2_block("\x1f\x58\x41" + std::string(22, ' ') + "Weiter mit Taste #\x1a");
 }
 
 void FifCentre::attach(TestLine& line) {

@@ -10,6 +10,7 @@
 #include "display/display_settings.h"
 #include "display/font_state.h"
 #include "picture/viewer_settings.h"
+#include "download/fif_settings.h"
 #include "session/session.h"
 #include "transport/transport_settings.h"
 #include "ui/key_mapping.h"
@@ -46,6 +47,8 @@ struct SectionOwners {
   ViewerSettings* viewer = &default_viewer;  // ZVIEW
   JpegSettings default_jpeg;
   JpegSettings* jpeg = &default_jpeg;  // DJPG
+  FifSettings default_fif;
+  FifSettings* fif = &default_fif;  // FIF
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -118,6 +118,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.tariffs = &z.tariffs;
   z.owners.viewer = &z.viewer_settings;
   z.owners.jpeg = &z.jpeg_settings;
+  z.owners.fif = &z.fif_settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   shell_settings_load(z);
@@ -140,7 +141,9 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   fonts_start(z.renderer.fonts,
               options.font_dir.empty() ? options.home + "/FONTS" : options.font_dir);
   decoder_init(*z.decoder, &z.renderer);
-  z.fif.directory = program_path(options.home, ".\\TSW\\");
+  z.fif.directory = program_path(options.home, z.fif_settings.path);
+  z.fif.automatic = z.fif_settings.automatic & 1;
+  make_directories(z.fif.directory);
   fif_attach(z.fif, *z.decoder);
   relayout(z.renderer, options.width, options.height);
   shell_viewer_start(z);
@@ -167,10 +170,9 @@ void zeti_tick(Zeti& z) {
   shell_take_clock(z);
   z.transport.dialling = z.shell.dialling;  // what a carrier change means to the driver
   shell_after_pump(z, pump_line(z.transport));
-  // A download's reply goes out once the host prompted for input.
-  const std::string reply = fif_take_reply(z.fif, *z.decoder);
-  if (!reply.empty())
-    send_text(z.transport, reinterpret_cast<const uint8_t*>(reply.data()), reply.size(), true);
+  // A download's reply waits for the host's next DCT, which the session answers.
+  if (std::string reply = fif_take_reply(z.fif); !reply.empty())
+    z.session.answers.dct_reply = std::move(reply);
   shell_send_dial_text(z);
   shell_terminal_mode(z);  // the end of the pump's work: the same tick
   shell_ticks(z);

@@ -125,6 +125,7 @@ struct Zeti {
   KeyMapping keys;
   ResourceFile resources;
   FifTransfer fif;  // downloads in the File-Interchange-Format
+  FifSettings fif_settings;
   Shell shell;
   CostMeter costs;         // the tariffs of this run and what the connection has cost
   TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)

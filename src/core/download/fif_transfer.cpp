@@ -49,8 +49,6 @@ void buttons(FifTransfer& f, bool cont, bool rest, bool skip) {
   f.can_skip = skip;
 }
 
-// The reply goes out at the first prompt after the block's announcement, also when
-// the user presses the button after that prompt.
 void set_reply(FifTransfer& f, const std::string& code) {
   f.reply = code;
 }
@@ -429,7 +427,6 @@ void announce(FifTransfer& f, Decoder& d) {
   f.header_remaining = f.data_remaining = 0;
   f.value_index = 0;
   f.handler = prefix_byte;
-  f.reply_mark = d.cursor_on_count;
   d.block_hook = fif_block_byte;
 }
 
@@ -501,8 +498,7 @@ void fif_skip(FifTransfer& f, Decoder& d) {
   block_done(f, d);
 }
 
-std::string fif_take_reply(FifTransfer& f, const Decoder& d) {
-  if (f.reply.empty() || d.cursor_on_count == f.reply_mark) return {};
+std::string fif_take_reply(FifTransfer& f) {
   std::string r;
   r.swap(f.reply);
   return r;

@@ -6,7 +6,7 @@
 //     --> header: PI, LI (0: the next byte is the length, but for 0x83/0x84), value
 //     --> data (D bytes, CRC-16 over them) or drop (a block that is not the expected one)
 //     --> CONT / REST / SKIP (pressed by the program in the automatic mode)
-//     --> reply pending --> next announcement
+//     --> reply pending (sent at the host's next DCT) --> next announcement
 //
 // A file is written under "<name>.part" and gets its name only when it is complete
 // and its checksum (when the header gave one) holds; so a broken transfer never looks
@@ -73,9 +73,8 @@ struct FifTransfer {
   // Buttons the user may press (with the automatic mode off).
   bool can_cont = false, can_rest = false, can_skip = false;
 
-  // The reply typed at the host's next prompt (CON), and the prompt count it waits past.
+  // The reply for the host, handed to the session's DCT reply (fif_take_reply).
   std::string reply;
-  uint16_t reply_mark = 0;
 
   std::string log_line;            // being assembled, at most 127 characters
   std::vector<std::string> log;    // finished lines
@@ -90,9 +89,9 @@ void fif_cont(FifTransfer& f, Decoder& d);
 void fif_rest(FifTransfer& f, Decoder& d);
 void fif_skip(FifTransfer& f, Decoder& d);
 
-// The reply when the host has prompted since it was set (the decoder's CON count moved);
-// empty otherwise. The reply is cleared when taken.
-std::string fif_take_reply(FifTransfer& f, const Decoder& d);
+// The reply a button (or the automatic mode) made, empty when there is none; cleared
+// when taken. The session sends it at the next DCT, translated like typed keys.
+std::string fif_take_reply(FifTransfer& f);
 
 // The window closed: an open file is closed (kept as ".part") and the abort keys NAK
 // NAK INI INI are returned for sending at once; a pending reply is cleared.

@@ -1,0 +1,14 @@
+#include "download/fif_settings.h"
+
+namespace zeti {
+
+std::array<SettingDescriptor, 4> fif_settings_table(FifSettings& s) {
+  return {{
+      {"FIF", 't', 0, 0, 0, 0, nullptr, nullptr},
+      {"PATH", 's', 127, 0, 0, 0, s.path, nullptr},
+      {"AUTO", 'b', 1, 0, 0, 0x01, &s.automatic, nullptr},
+      {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr},
+  }};
+}
+
+}  // namespace zeti
