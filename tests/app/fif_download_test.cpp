@@ -8,6 +8,7 @@
 #include "support/build_start_options.h"
 #include "support/fif_centre.h"
 #include "support/temp_dir.h"
+#include "transport/layer2_fixtures.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ TEST(FifDownload, AFileFromTheLineLandsInTheTswDirectory) {
   EXPECT_EQ(centre.sent, (std::vector<uint16_t>{1, 2, 2, 3}));
   EXPECT_EQ(zeti_test::read_file(home.path() + "/TSW/BILD.GIF"), file.original);
   zeti::zeti_stop(z);
+}
+
+TEST(TswDownload, ATransparentTransferLandsInTheTswDirectory) {
+  zeti_test::TempDir home;
+  zeti::Zeti z;
+  ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+  zeti_test::TestLine line;
+  line.open_result = zeti::kLayer2Ly2;
+  line_close(z.transport);
+  zeti_test::test_line_install(z.transport, line);
+  line_open(z.transport);
+  using zeti_test::ly2_block, zeti_test::ly2_transparent;
+  line.to_read = ly2_block("\x1f\x3e\x27\x40\x43\x22\x41\x41") +
+                 ly2_transparent(
+                     "\x1f\x3e\x41\x63\x0b\x01\x65\x05"
+                     "a.gif\x67\x01\x05") +
+                 ly2_block("\x1f\x58\x41") +
+                 ly2_transparent(std::string("\x1f\x3e\x42\x50\x01\x00GIF\x10\x1f", 11)) +
+                 ly2_block("\x1f\x3e\x33");
+  for (int tick = 0; tick < 20; ++tick) zeti::zeti_tick(z);
+  EXPECT_EQ(zeti_test::read_file(home.path() + "/TSW/A.GIF"), "GIF\x10\x1f");
+  zeti::zeti_stop(z);
+  EXPECT_NE(line.written.find("\x15\x15\x13\x13"), std::string::npos)
+      << "closing the program closes the transfer";
 }
 
 TEST(FifDownload, SectionFifNamesTheDirectoryAndTheAutomaticMode) {

@@ -1,6 +1,7 @@
 #include "app/zeti.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/welcome_page.h"
 #include "config/program_path.h"
@@ -145,6 +146,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.fif.automatic = z.fif_settings.automatic & 1;
   make_directories(z.fif.directory);
   fif_attach(z.fif, *z.decoder);
+  z.tsw.directory = program_path(options.home, ".\\TSW\\");
+  tsw_attach(z.tsw, *z.decoder);
   relayout(z.renderer, options.width, options.height);
   shell_viewer_start(z);
   if (!z.shell.playing) shell_show_welcome_page(z);
@@ -173,6 +176,10 @@ void zeti_tick(Zeti& z) {
   // A download's reply waits for the host's next DCT, which the session answers.
   if (std::string reply = fif_take_reply(z.fif); !reply.empty())
     z.session.answers.dct_reply = std::move(reply);
+  if (!z.tsw.abort_keys.empty()) {
+    const std::string keys = std::exchange(z.tsw.abort_keys, {});
+    send_bytes(z.transport, reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
+  }
   shell_send_dial_text(z);
   shell_terminal_mode(z);  // the end of the pump's work: the same tick
   shell_ticks(z);
@@ -238,7 +245,12 @@ bool zeti_save_settings(Zeti& z) {
 }
 
 bool zeti_stop(Zeti& z) {
-  fif_close(z.fif);  // an unfinished file stays ".part"
+  // Open downloads are closed (an unfinished file stays ".part") and the host told.
+  std::string keys = fif_close(z.fif);
+  if (z.tsw.active) tsw_close(z.tsw);
+  keys += std::exchange(z.tsw.abort_keys, {});
+  if (!keys.empty())
+    send_bytes_flush(z.transport, reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
   line_hang_up(z.transport);
   line_close(z.transport);
   keep_stop(z);

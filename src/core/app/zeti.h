@@ -19,6 +19,7 @@
 #include "display/page_renderer.h"
 #include "download/fif_transfer.h"
 #include "download/resource_file.h"
+#include "download/tsw_transfer.h"
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
 #include "platform/main_window_port.h"
@@ -126,6 +127,7 @@ struct Zeti {
   ResourceFile resources;
   FifTransfer fif;  // downloads in the File-Interchange-Format
   FifSettings fif_settings;
+  TswTransfer tsw;  // Telesoftware downloads, into the same directory
   Shell shell;
   CostMeter costs;         // the tariffs of this run and what the connection has cost
   TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)

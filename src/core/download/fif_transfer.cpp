@@ -10,6 +10,7 @@
 
 #include "decoder/decoder.h"
 #include "download/crc32.h"
+#include "download/download_write.h"
 #include "platform/file_io.h"
 #include "transport/crc16.h"
 
@@ -70,18 +71,12 @@ void fif_write_bytes(FifTransfer& f, const uint8_t* bytes, size_t count) {
   if (f.file_length && f.written >= 0 && uint64_t(f.written) + count > f.file_length)
     count = f.file_length > f.written ? size_t(f.file_length - f.written) : 0;
   f.crc32 = crc32_update(f.crc32, bytes, count);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = f.write(f.fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      fif_logf(f, "; nur %ld Byte geschrieben!\n", long(done));
-      fif_logf(f, "Fehler\tSchreiben nach %s: %s\n", f.part_path.c_str(), std::strerror(error));
-      f.write_failed = true;
-      break;
-    }
-    done += size_t(n);
+  int error = 0;
+  const size_t done = download_write_all(f.write, f.fd, bytes, count, &error);
+  if (done < count) {
+    fif_logf(f, "; nur %ld Byte geschrieben!\n", long(done));
+    fif_logf(f, "Fehler\tSchreiben nach %s: %s\n", f.part_path.c_str(), std::strerror(error));
+    f.write_failed = true;
   }
   f.written += int64_t(done);
   f.changed = true;
