@@ -3,32 +3,14 @@
 // mode off. Nothing may crash, store past the block buffer, or name a file outside
 // the download directory. Files are created in a scratch directory; writes are counted,
 // not made.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "decoder/decoder.h"
 #include "download/fif_transfer.h"
-
-namespace {
-
-ssize_t count_only(int, const void*, size_t count) {
-  return ssize_t(count);
-}
-
-const std::string& scratch() {
-  static const std::string dir = [] {
-    char name[] = "/tmp/zeti-fuzz-fif-XXXXXX";
-    return std::string(mkdtemp(name) ? name : "/tmp");
-  }();
-  return dir;
-}
-
-}  // namespace
+#include "fuzz_download.h"
 
 // Input: a flag byte (bit 0: automatic), then segments of a length byte and that many
 // transparent bytes, each after an announcement; a length byte 0xFF instead presses
@@ -38,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto d = std::make_unique<zeti::Decoder>();
   zeti::decoder_init(*d, nullptr);
   auto f = std::make_unique<zeti::FifTransfer>();
-  f->directory = scratch();
+  f->directory = fuzz_download::scratch();
   f->automatic = data[0] & 1;
-  f->write = count_only;
+  f->write = fuzz_download::count_only;
   zeti::fif_attach(*f, *d);
   size_t at = 1;
   while (at < size) {
@@ -56,14 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint8_t b : {0x1F, 0x29, 0x51}) d->state(*d, b);
     for (size_t i = 0; i < length && at < size; ++i) d->block_hook(*d, data[at++]);
     if (f->data_count > zeti::kFifDataSize) std::abort();
-    if (!f->final_path.empty() &&
-        (f->final_path.rfind(scratch() + "/", 0) != 0 ||
-         f->final_path.find('/', scratch().size() + 1) != std::string::npos))
-      std::abort();
+    fuzz_download::check_inside(f->final_path);
   }
   zeti::fif_close(*f);
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch(), error))
-    std::filesystem::remove(entry.path(), error);
+  fuzz_download::clear_scratch();
   return 0;
 }
