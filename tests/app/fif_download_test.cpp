@@ -58,14 +58,16 @@ TEST(TswDownload, ATransparentTransferLandsInTheTswDirectory) {
       << "closing the program closes the transfer";
 }
 
-TEST(FifDownload, SectionFifNamesTheDirectoryAndTheAutomaticMode) {
+TEST(FifDownload, SectionsFifAndTswNameTheDirectoriesAndTheAutomaticMode) {
   zeti_test::TempDir home;
   ASSERT_TRUE(zeti_test::write_file(home.file("ZETI.INI"),
-                                    "[FIF]\r\nPATH=\".\\\\LADEN\\\\\"\r\nAUTO=FALSE\r\n"));
+                                    "[FIF]\r\nPATH=\".\\\\LADEN\\\\\"\r\nAUTO=FALSE\r\n"
+                                    "[TSW]\r\nPATH=\".\\\\TELE\\\\\"\r\n"));
   zeti::Zeti z;
   ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
   EXPECT_TRUE(zeti::file_exists(home.path() + "/LADEN")) << z.fif.directory;
   EXPECT_FALSE(z.fif.automatic);
+  EXPECT_TRUE(zeti::file_exists(home.path() + "/TELE")) << z.tsw.directory;
   zeti::zeti_stop(z);
   const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
   EXPECT_NE(ini.find("AUTO=FALSE"), std::string::npos) << ini;

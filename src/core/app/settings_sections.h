@@ -9,8 +9,8 @@
 #include "decoder/decoder.h"
 #include "display/display_settings.h"
 #include "display/font_state.h"
+#include "download/download_settings.h"
 #include "picture/viewer_settings.h"
-#include "download/fif_settings.h"
 #include "session/session.h"
 #include "transport/transport_settings.h"
 #include "ui/key_mapping.h"
@@ -49,6 +49,8 @@ struct SectionOwners {
   JpegSettings* jpeg = &default_jpeg;  // DJPG
   FifSettings default_fif;
   FifSettings* fif = &default_fif;  // FIF
+  TswSettings default_tsw;
+  TswSettings* tsw = &default_tsw;  // TSW
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -120,6 +120,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.viewer = &z.viewer_settings;
   z.owners.jpeg = &z.jpeg_settings;
   z.owners.fif = &z.fif_settings;
+  z.owners.tsw = &z.tsw_settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   shell_settings_load(z);
@@ -146,7 +147,8 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.fif.automatic = z.fif_settings.automatic & 1;
   make_directories(z.fif.directory);
   fif_attach(z.fif, *z.decoder);
-  z.tsw.directory = program_path(options.home, ".\\TSW\\");
+  z.tsw.directory = program_path(options.home, z.tsw_settings.path);
+  make_directories(z.tsw.directory);
   tsw_attach(z.tsw, *z.decoder);
   relayout(z.renderer, options.width, options.height);
   shell_viewer_start(z);

@@ -127,7 +127,8 @@ struct Zeti {
   ResourceFile resources;
   FifTransfer fif;  // downloads in the File-Interchange-Format
   FifSettings fif_settings;
-  TswTransfer tsw;  // Telesoftware downloads, into the same directory
+  TswTransfer tsw;  // Telesoftware downloads
+  TswSettings tsw_settings;
   Shell shell;
   CostMeter costs;         // the tariffs of this run and what the connection has cost
   TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)

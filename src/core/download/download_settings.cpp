@@ -1,4 +1,4 @@
-#include "download/fif_settings.h"
+#include "download/download_settings.h"
 
 namespace zeti {
 
@@ -7,6 +7,14 @@ std::array<SettingDescriptor, 4> fif_settings_table(FifSettings& s) {
       {"FIF", 't', 0, 0, 0, 0, nullptr, nullptr},
       {"PATH", 's', 127, 0, 0, 0, s.path, nullptr},
       {"AUTO", 'b', 1, 0, 0, 0x01, &s.automatic, nullptr},
+      {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr},
+  }};
+}
+
+std::array<SettingDescriptor, 3> tsw_settings_table(TswSettings& s) {
+  return {{
+      {"TSW", 't', 0, 0, 0, 0, nullptr, nullptr},
+      {"PATH", 's', 127, 0, 0, 0, s.path, nullptr},
       {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr},
   }};
 }
