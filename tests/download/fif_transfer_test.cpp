@@ -159,15 +159,19 @@ ssize_t full_disk(int, const void*, size_t) {
   return -1;
 }
 
-TEST(FifTransfer, AFullDiskOrAnUncreatableFileStopsWithAnAbortReply) {
-  for (bool disk_full : {true, false}) {
+uint64_t little_room(const std::string&) {
+  return 2999;
+}
+
+TEST(FifTransfer, AFullDiskTooLittleRoomOrAnUncreatableFileStopAndAbort) {
+  for (int fault : {0, 1, 2}) {
+    SCOPED_TRACE(fault);
     FifFile file;
     file.original = file.payload = some_bytes(3000);
     FifRig rig(file);
-    if (disk_full)
-      rig.fif.write = full_disk;
-    else
-      write_file(rig.dir.path() + "/TSW", "a file where the directory should be");
+    if (fault == 0) rig.fif.write = full_disk;
+    if (fault == 1) rig.fif.free_space = little_room;
+    if (fault == 2) write_file(rig.dir.path() + "/TSW", "a file where the directory should be");
     rig.centre.send(rig.line.line, 1);
     rig.run(20);
     EXPECT_NE(rig.line.line.written.find("\x15\x15\x13\x13"), std::string::npos) << rig.log();

@@ -156,6 +156,10 @@ ssize_t full_disk(int, const void*, size_t) {
   return -1;
 }
 
+uint64_t little_room(const std::string&) {
+  return 99;
+}
+
 TEST(TswTransfer, AFullDiskOrAShortFileIsNeverTakenForAWholeOne) {
   for (bool disk_full : {true, false}) {
     TswRig rig;
@@ -172,6 +176,17 @@ TEST(TswTransfer, AFullDiskOrAShortFileIsNeverTakenForAWholeOne) {
       EXPECT_EQ(read_file(rig.dir.path() + "/TSW/S.BIN.part"), std::string(50, 's'));
     }
   }
+}
+
+TEST(TswTransfer, AFileLargerThanTheFreeSpaceIsRefused) {
+  TswRig rig;
+  rig.tsw.free_space = little_room;
+  rig.line.line.to_read = centre_stream(true, ddata_blocks("S.BIN", std::string(100, 's'), 50));
+  rig.run();
+  EXPECT_EQ(rig.tsw.abort_keys, "\x15\x15\x13\x13");
+  EXPECT_NE(rig.log().find("Fehler\tKein Platz f\xfcr S.BIN: 99 Byte frei"), std::string::npos)
+      << rig.log();
+  EXPECT_FALSE(zeti::file_exists(rig.dir.path() + "/TSW/S.BIN.part"));
 }
 
 TEST(TswTransfer, DatesAndCloseWithoutAFile) {

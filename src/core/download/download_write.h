@@ -1,12 +1,15 @@
-// The write step the downloads share: all of a block to the file, retried after
-// signals. The write routine is a parameter so that tests can play a full disk.
+// The file steps the downloads share: all of a block to the file, retried after
+// signals, and the free space before a file is created. Both routines are parameters
+// so that tests can play a full disk.
 #pragma once
 
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zeti {
 
@@ -28,6 +31,15 @@ inline size_t download_write_all(DownloadWriteFn write, int fd, const uint8_t* b
     done += size_t(n);
   }
   return done;
+}
+
+// Bytes free for an ordinary user in the file system of `dir`; unlimited when that
+// cannot be learnt (the writes then tell).
+using FreeSpaceFn = uint64_t (*)(const std::string& dir);
+inline uint64_t download_free_space(const std::string& dir) {
+  struct statvfs s;
+  if (statvfs(dir.c_str(), &s) != 0) return UINT64_MAX;
+  return uint64_t(s.f_bavail) * s.f_frsize;
 }
 
 }  // namespace zeti

@@ -170,6 +170,11 @@ void open_file(FifTransfer& f) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   f.final_path = dir + "/" + name;
   f.part_path = f.final_path + ".part";
+  if (const uint64_t free = f.free_space(dir); f.file_length > free) {
+    fif_logf(f, "Fehler\tKein Platz f\xfcr %s: %llu Byte frei\n", name.c_str(),
+             (unsigned long long)free);
+    return;
+  }
   f.fd = ::open(f.part_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (f.fd < 0) {
     fif_logf(f, "Fehler\tKann %s nicht anlegen!\n", f.part_path.c_str());
@@ -444,6 +449,7 @@ void fif_begin(Decoder& d, void*) {
 
 void fif_attach(FifTransfer& f, Decoder& d) {
   if (!f.write) f.write = ::write;
+  if (!f.free_space) f.free_space = download_free_space;
   d.units[kUnitFif] = {fif_begin, &f};
 }
 

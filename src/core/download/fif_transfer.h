@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "download/download_write.h"
 #include "download/lzh_decoder.h"
 #include "download/rpt_decoder.h"
 
@@ -36,8 +37,9 @@ struct FifTransfer {
   // Configuration (section FIF).
   std::string directory;  // where files are stored, created when missing
   bool automatic = true;  // CONT, REST and SKIP pressed by the program
-  // The write step; tests put a failing one here to play a full disk.
-  ssize_t (*write)(int fd, const void* bytes, size_t count) = nullptr;
+  // The file steps; tests put failing ones here to play a full disk.
+  DownloadWriteFn write = nullptr;
+  FreeSpaceFn free_space = nullptr;
 
   bool active = false;  // set up by the first announcement
   uint32_t position = 0, file_length = 0;

@@ -94,6 +94,13 @@ void open_file(TswTransfer& t) {
     t.failed = true;
     return;
   }
+  if (const uint64_t free = t.free_space(dir); t.file_length > free) {
+    tsw_log(t, "Fehler\tKein Platz f\xfcr %s: %llu Byte frei", name.c_str(),
+            (unsigned long long)free);
+    t.failed = true;
+    queue_abort(t);
+    return;
+  }
   if (make_directories(dir))
     t.fd = ::open(t.part_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (t.fd < 0) {
@@ -395,6 +402,7 @@ void tsw_begin(Decoder& d, void*) {
 
 void tsw_attach(TswTransfer& t, Decoder& d) {
   if (!t.write) t.write = ::write;
+  if (!t.free_space) t.free_space = download_free_space;
   d.units[kUnitTelesoftware] = {tsw_begin, &t};
 }
 

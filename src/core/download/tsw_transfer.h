@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "download/download_write.h"
+
 namespace zeti {
 
 struct Decoder;
@@ -29,8 +31,9 @@ constexpr size_t kTswBlockSize = 2048;
 
 struct TswTransfer {
   std::string directory;  // section TSW, PATH resolved
-  // The write step; tests put a failing one here to play a full disk.
-  ssize_t (*write)(int fd, const void* bytes, size_t count) = nullptr;
+  // The file steps; tests put failing ones here to play a full disk.
+  DownloadWriteFn write = nullptr;
+  FreeSpaceFn free_space = nullptr;
 
   bool active = false;  // set up by the first start sequence
   uint32_t received = 0, file_length = 0;
