@@ -20,10 +20,10 @@
 #include "download/fif_transfer.h"
 #include "download/resource_file.h"
 #include "download/tsw_transfer.h"
+#include "picture/viewer.h"
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
 #include "platform/main_window_port.h"
-#include "picture/viewer.h"
 #include "platform/page_window_port.h"
 #include "session/session.h"
 #include "transport/transport.h"
@@ -137,12 +137,12 @@ struct Zeti {
   DialogHost* dialogs = nullptr;     // set by the front end
   MainWindowPort* window = nullptr;  // set by the front end
   PageWindowPort* page_window = nullptr;
-  ToolWindows tools;    // toolbar, status line, dial board: arrangement, dial text
-  RgbImage image;       // what the page window shows, composed on demand
-  Keep keep;            // saved pages and texts, the session recording
+  ToolWindows tools;  // toolbar, status line, dial board: arrangement, dial text
+  RgbImage image;     // what the page window shows, composed on demand
+  Keep keep;          // saved pages and texts, the session recording
   ViewerSettings viewer_settings;
   JpegSettings jpeg_settings;
-  Viewer viewer;  // the front end sets its window
+  Viewer viewer;        // the front end sets its window
   std::string message;  // why the start failed, German
 };
 
