@@ -74,7 +74,7 @@ TEST_F(DialLogin, DialsLogsInWithTheExactBytesAndHangsUp) {
             "0001"
             "abc\x1c");
   std::vector<SendCall> expected = {
-      {SendCall::Text, true, "ATZ\r"},        {SendCall::Text, true, "ATDP01910\r"},
+      {SendCall::Text, false, "ATZ\r"},       {SendCall::Text, false, "ATDP01910\r"},
       {SendCall::Text, true, "123456789012"}, {SendCall::Text, true, "0001"},
       {SendCall::Text, true, "abc\x1c"},
   };
@@ -88,9 +88,17 @@ TEST_F(DialLogin, DialsLogsInWithTheExactBytesAndHangsUp) {
   line.on_send = nullptr;
   ASSERT_TRUE(zeti::script_disconnect(s));
   run_to_end();
-  std::vector<SendCall> hangup = {{SendCall::Text, true, "+++"}, {SendCall::Text, true, "ATH0\r"}};
+  // The modem's commands go out as written, the login's fields translated.
+  std::vector<SendCall> hangup = {{SendCall::Text, false, "+++"},
+                                  {SendCall::Text, false, "ATH0\r"}};
   EXPECT_EQ(line.calls, hangup);
   EXPECT_EQ(line.hang_ups, 0);
+
+  // A user's macro after them is translated again.
+  line.calls.clear();
+  run_macro("USER.MAK", "SEND \"+\"\r\n");
+  run_to_end();
+  EXPECT_EQ(line.calls, (std::vector<SendCall>{{SendCall::Text, true, "+"}}));
 }
 
 TEST_F(DialLogin, CoUserPasswordAndSubscriberFieldsWithFreizuegig) {

@@ -11,7 +11,11 @@ namespace {
 // Writes one script: every line or nothing runs.
 class Script {
  public:
-  Script(Session& s, std::string_view name) : s_(s), ok_(macro_create(s, name)) {}
+  // A modem script's texts are sent untranslated.
+  Script(Session& s, std::string_view name, bool modem = false)
+      : s_(s), ok_(macro_create(s, name)) {
+    if (ok_) s.macro.modem_commands = modem;
+  }
   void line(std::string_view text) { ok_ = ok_ && macro_line(s_, text); }
   bool run() {
     if (ok_) return macro_run(s_);
@@ -42,7 +46,7 @@ bool script_modem_init(Session& s) {
   uint8_t driver = s.line ? s.line->driver_number() : kLineDriverNone;
   if (driver == kLineDriverNone || driver == kLineDriverLogFile) return true;
   const ModemSettings& m = s.modem;
-  Script script(s, "~modinit.mak");
+  Script script(s, "~modinit.mak", true);
   if (m.init1[0]) {
     script.line(std::string("SEND ") + m.init1);
     if (m.init2[0]) script.line("WAIT 10,\"OK\"");
@@ -55,7 +59,7 @@ bool script_connect(Session& s) {
   const ModemSettings& m = s.modem;
   const AccountSettings& a = s.account;
   bool service = !s.line || s.line->datexj();
-  Script script(s, "~connect.mak");
+  Script script(s, "~connect.mak", true);
   script.line(service ? "CLEAR DCT" : "CLEAR CON");
   script.line(std::string("SEND ") + m.dialprefix + "," +
               quoted(service ? a.dxjnumber : a.mbxnumber) + "," + m.dialsuffix);
@@ -113,7 +117,7 @@ bool script_disconnect(Session& s) {
     return true;
   }
   if (!s.modem.hangup[0]) return false;
-  Script script(s, "~discon.mak");
+  Script script(s, "~discon.mak", true);
   script.line(std::string("SEND ") + s.modem.hangup);
   return script.run();
 }

@@ -46,6 +46,10 @@ struct MacroContext {
   bool in_quotes = false;  // the value reader stands inside a quoted text
   bool literal = false;    // `line` holds unscrambled bytes, one value each
   bool secret = false;     // `line` holds a plain secret: wiped when the SEND ends
+  // The file talks to the modem (initialisation, dialling, hanging up): its texts go
+  // out as typed, since the videotex send codes ("+" as 02 2B, "$" as A4) would turn
+  // "+++" and the AT commands into bytes no modem understands.
+  bool modem_commands = false;
 
   uint16_t pause = 0;       // ticks until the next values are sent
   int16_t field_count = 0;  // SEND %n: characters still missing in the field

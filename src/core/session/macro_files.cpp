@@ -34,6 +34,7 @@ void macro_close(MacroContext& m) {
   m.open = false;
   m.file = IniFile{};
   m.file_name.clear();
+  m.modem_commands = false;
 }
 
 bool macro_push(Session& s) {
@@ -72,6 +73,7 @@ bool macro_start(Session& s, std::string_view name) {
     if (!macro_push(s)) return false;
   }
   m.file_name = macro_file_path(s, name);
+  m.modem_commands = false;
   return true;
 }
 
@@ -89,6 +91,7 @@ bool macro_create(Session& s, std::string_view name) {
   ::fchmod(fd, 0600);  // an older file of the same name may have been readable by others
   m.write_fd = fd;
   m.open = false;
+  m.modem_commands = false;
   return true;
 }
 

@@ -97,7 +97,7 @@ void macro_tick(Session& s) {
     case MacroState::Idle: answer_tick(s); break;
   }
   // 4.
-  if (!out.empty() && s.line) s.line->send_text(out, true);
+  if (!out.empty() && s.line) s.line->send_text(out, !s.macro.modem_commands);
   wipe_secret(out);
 }
 
