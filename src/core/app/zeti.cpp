@@ -178,6 +178,13 @@ void zeti_tick(Zeti& z) {
   // A download's reply waits for the host's next DCT, which the session answers.
   if (std::string reply = fif_take_reply(z.fif); !reply.empty())
     z.session.answers.dct_reply = std::move(reply);
+  if (z.dialogs) {
+    const uint32_t now = z.shell.seconds_clock;
+    z.tsw.abort_keys +=
+        fif_window_refresh(z.fif_window, *z.dialogs, z.resources, z.fif, *z.decoder, now);
+    z.tsw.abort_keys +=
+        tsw_window_refresh(z.tsw_window, *z.dialogs, z.resources, z.tsw, *z.decoder, now);
+  }
   if (!z.tsw.abort_keys.empty()) {
     const std::string keys = std::exchange(z.tsw.abort_keys, {});
     send_bytes(z.transport, reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
@@ -248,6 +255,10 @@ bool zeti_save_settings(Zeti& z) {
 
 bool zeti_stop(Zeti& z) {
   // Open downloads are closed (an unfinished file stays ".part") and the host told.
+  if (z.dialogs) {
+    download_window_destroy(z.fif_window, *z.dialogs);
+    download_window_destroy(z.tsw_window, *z.dialogs);
+  }
   std::string keys = fif_close(z.fif);
   if (z.tsw.active) tsw_close(z.tsw);
   keys += std::exchange(z.tsw.abort_keys, {});

@@ -27,6 +27,7 @@
 #include "platform/page_window_port.h"
 #include "session/session.h"
 #include "transport/transport.h"
+#include "ui/download_windows.h"
 #include "ui/key_mapping.h"
 #include "ui/tool_layout.h"
 #include "ui/tool_windows.h"
@@ -129,6 +130,7 @@ struct Zeti {
   FifSettings fif_settings;
   TswTransfer tsw;  // Telesoftware downloads
   TswSettings tsw_settings;
+  DownloadWindow fif_window, tsw_window;  // their progress windows, with a dialog host
   Shell shell;
   CostMeter costs;         // the tariffs of this run and what the connection has cost
   TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)

@@ -1,0 +1,131 @@
+// The progress windows of the downloads, opened by the running program when a
+// transfer starts: what they show while and after a file arrives, and what their
+// buttons send to the centre.
+#include <gtest/gtest.h>
+
+#include "app/zeti.h"
+#include "config/text_helpers.h"
+#include "support/build_start_options.h"
+#include "support/fif_centre.h"
+#include "support/temp_dir.h"
+#include "support/test_dialog_host.h"
+#include "transport/layer2_fixtures.h"
+
+namespace {
+
+struct DownloadWindows : ::testing::Test {
+  zeti_test::TempDir home;
+  zeti_test::TestDialogHost dialogs;
+  zeti_test::TestLine line;
+  zeti::Zeti z;
+  void SetUp() override {
+    z.dialogs = &dialogs;
+    ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+    line.open_result = zeti::kLayer2Ly2;
+    line_close(z.transport);
+    zeti_test::test_line_install(z.transport, line);
+    line_open(z.transport);
+  }
+  void TearDown() override { zeti::zeti_stop(z); }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) zeti::zeti_tick(z);
+  }
+  zeti_test::TestDialog* window(int number) {
+    for (auto& d : dialogs.dialogs)
+      if (d->template_number() == number && !d->ended()) return d.get();
+    return nullptr;
+  }
+  static std::string text(zeti_test::TestDialog& w, int item) { return w.item_text(item); }
+};
+
+TEST_F(DownloadWindows, TelesoftwareShowsTheFileAndItsButtonsSendTerAndTheAbortKeys) {
+  using zeti_test::ly2_block, zeti_test::ly2_transparent;
+  line.to_read = ly2_block("\x1f\x3e\x27\x40\x43\x22\x41\x41");
+  ticks(5);
+  zeti_test::TestDialog* w = window(124);
+  ASSERT_NE(w, nullptr) << "the start sequence opens the window";
+  EXPECT_EQ(w->caption(), "Zeti Telesoftware");
+  EXPECT_EQ(text(*w, 12407), "8 bit transparent");
+  EXPECT_EQ(text(*w, 12409), z.tsw.directory);
+  EXPECT_EQ(text(*w, 12416), "0.0%");
+  EXPECT_FALSE(w->enabled(12403));
+
+  line.to_read = ly2_transparent(
+                     "\x1f\x3e\x41\x63\x0b\x01\x65\x05"
+                     "a.gif\x67\x01\x05") +
+                 ly2_block("\x1f\x58\x41") +
+                 ly2_transparent(std::string("\x1f\x3e\x42\x50\x01\x00GIF\x10\x1f", 11)) +
+                 ly2_block("\x1f\x3e\x33");
+  ticks(20);
+  EXPECT_EQ(text(*w, 12408), "A.GIF");
+  EXPECT_EQ(text(*w, 12412), zeti::format_grouped(5));
+  EXPECT_EQ(text(*w, 12404), zeti::format_grouped(5));
+  EXPECT_EQ(text(*w, 12416), "100.0%");
+  ASSERT_EQ(w->list_count(12414), 1);
+  EXPECT_EQ(w->list_text(12414, 0), "+ A.GIF");
+  EXPECT_EQ(w->list_selection(12414), 0);
+  ASSERT_GT(w->list_count(12415), 0);
+  EXPECT_EQ(w->list_selection(12415), w->list_count(12415) - 1)
+      << "the log follows its newest line";
+  EXPECT_EQ(text(*w, 2),
+            "Schlie\xDF"
+            "en");
+
+  line.written.clear();
+  ASSERT_TRUE(w->click(12403));
+  ticks(2);
+  EXPECT_EQ(line.written.find("\x1c"), line.written.size() - 1) << "TER to the provider";
+  EXPECT_FALSE(w->enabled(12403));
+
+  line.written.clear();
+  ASSERT_TRUE(w->click(2));
+  ticks(2);
+  EXPECT_TRUE(w->ended()) << "cancel closes the window";
+  EXPECT_FALSE(z.tsw.active);
+  EXPECT_NE(line.written.find("\x15\x15\x13\x13"), std::string::npos) << "the abort keys";
+}
+
+TEST_F(DownloadWindows, FifShowsProgressAndWithoutTheAutomaticModeWaitsForTheButtons) {
+  zeti_test::FifFile file;
+  for (int i = 0; i < 5000; ++i) file.original += char(i * 7 + i / 13);
+  file.payload = file.original;
+  zeti_test::FifCentre centre(file);
+  centre.attach(line);
+  z.fif.automatic = false;
+  centre.send(line, 1);
+  ticks(20);
+  zeti_test::TestDialog* w = window(114);
+  ASSERT_NE(w, nullptr) << "the announcement opens the window";
+  EXPECT_EQ(w->caption(), "Zeti File-Interchange-Format");
+  EXPECT_EQ(text(*w, 11414), "FIF transparent");
+  EXPECT_EQ(text(*w, 11415), "BILD.GIF");
+  EXPECT_EQ(text(*w, 11417), z.fif.directory);
+  EXPECT_EQ(w->check_state(12703), 0);
+  // The first block arrived whole with a good CRC: CONT and SKIP wait for the user.
+  EXPECT_TRUE(w->enabled(11405));
+  EXPECT_EQ(centre.sent, std::vector<uint16_t>{1}) << "nothing answered yet";
+  const std::string percent = text(*w, 11422);
+  EXPECT_NE(percent, "100.0%");
+  EXPECT_EQ(text(*w, 2), "Abbruch");
+
+  // The user turns the automatic mode back on, then presses CONT once.
+  ASSERT_TRUE(w->click(12703));
+  EXPECT_TRUE(z.fif.automatic);
+  ASSERT_TRUE(w->click(11405));
+  ticks(200);
+  EXPECT_EQ(text(*w, 11422), "100.0%");
+  EXPECT_EQ(text(*w, 11407), zeti::format_grouped(5000));
+  ASSERT_EQ(w->list_count(11420), 1);
+  EXPECT_EQ(w->list_text(11420, 0), "+ BILD.GIF");
+  EXPECT_EQ(text(*w, 2),
+            "Schlie\xDF"
+            "en");
+  EXPECT_FALSE(w->enabled(11405));
+
+  ASSERT_TRUE(w->click(2));
+  ticks(2);
+  EXPECT_TRUE(w->ended());
+  EXPECT_FALSE(z.fif.active);
+}
+
+}  // namespace
