@@ -7,6 +7,7 @@
 #include "config/text_helpers.h"
 #include "support/build_start_options.h"
 #include "support/fif_centre.h"
+#include "support/recording_viewer_window.h"
 #include "support/temp_dir.h"
 #include "support/test_dialog_host.h"
 #include "transport/layer2_fixtures.h"
@@ -17,9 +18,12 @@ struct DownloadWindows : ::testing::Test {
   zeti_test::TempDir home;
   zeti_test::TestDialogHost dialogs;
   zeti_test::TestLine line;
+  zeti_test::RecordingViewerWindow viewer;
   zeti::Zeti z;
   void SetUp() override {
     z.dialogs = &dialogs;
+    z.viewer.window = &viewer;
+    viewer.viewer = &z.viewer;
     ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
     line.open_result = zeti::kLayer2Ly2;
     line_close(z.transport);
@@ -126,6 +130,25 @@ TEST_F(DownloadWindows, FifShowsProgressAndWithoutTheAutomaticModeWaitsForTheBut
   ticks(2);
   EXPECT_TRUE(w->ended());
   EXPECT_FALSE(z.fif.active);
+}
+
+// A picture is shown while it arrives; the viewer keeps the name the file gets.
+TEST_F(DownloadWindows, AGifArrivingIsShownByTheViewer) {
+  zeti_test::FifFile file;
+  file.original = zeti_test::read_file(ZETI_SOURCE_DIR "/tests/data/gif/pygif_interlace.gif");
+  ASSERT_GT(file.original.size(), 10u);
+  file.payload = file.original;
+  zeti_test::FifCentre centre(file);
+  centre.attach(line);
+  centre.send(line, 1);
+  for (int i = 0; i < 300 && (z.fif.fd >= 0 || z.viewer.busy || i < 10); ++i) zeti::zeti_tick(z);
+  EXPECT_EQ(zeti_test::read_file(z.fif.directory + "/BILD.GIF"), file.original);
+  const int width = uint8_t(file.original[6]) | uint8_t(file.original[7]) << 8;
+  EXPECT_EQ(z.viewer.picture.width, width);
+  EXPECT_EQ(std::string(z.viewer_settings.file), home.path() + "/TSW/BILD.GIF");
+  EXPECT_EQ(z.viewer_settings.type, zeti::kFilterGif);
+  EXPECT_FALSE(z.viewer.busy);
+  EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.at(0).text;
 }
 
 }  // namespace

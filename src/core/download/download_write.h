@@ -42,4 +42,10 @@ inline uint64_t download_free_space(const std::string& dir) {
   return uint64_t(s.f_bavail) * s.f_frsize;
 }
 
+// A file was created: its name as stored, the path being written (it gets the name
+// when complete) and the counter of bytes written and not yet taken by a reader that
+// follows the file (it takes off what it reads; -1 once the file is closed).
+using DownloadOpenFn = void (*)(void* context, const std::string& name, const std::string& path,
+                                int32_t* unread);
+
 }  // namespace zeti

@@ -79,6 +79,7 @@ void fif_write_bytes(FifTransfer& f, const uint8_t* bytes, size_t count) {
     f.write_failed = true;
   }
   f.written += int64_t(done);
+  if (f.unread >= 0) f.unread += int32_t(done);
   f.changed = true;
 }
 
@@ -119,6 +120,7 @@ void close_file(FifTransfer& f) {
   f.rpt.reset();
   f.lzh.reset();
   f.written = -1;
+  f.unread = -1;
 }
 
 void reset_record(FifTransfer& f) {
@@ -192,6 +194,8 @@ void open_file(FifTransfer& f) {
   }
   buttons(f, false, false, false);
   f.crc32 = 0xFFFFFFFF;
+  f.unread = 0;
+  if (f.on_open) f.on_open(f.on_open_context, name, f.part_path, &f.unread);
 }
 
 void drop_byte(FifTransfer& f, Decoder& d, uint8_t);

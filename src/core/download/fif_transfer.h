@@ -40,6 +40,9 @@ struct FifTransfer {
   // The file steps; tests put failing ones here to play a full disk.
   DownloadWriteFn write = nullptr;
   FreeSpaceFn free_space = nullptr;
+  DownloadOpenFn on_open = nullptr;  // the composition root shows pictures
+  void* on_open_context = nullptr;
+  int32_t unread = -1;  // the counter on_open hands over
 
   bool active = false;  // set up by the first announcement
   uint32_t position = 0, file_length = 0;

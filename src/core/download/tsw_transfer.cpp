@@ -49,6 +49,7 @@ void close_file(TswTransfer& t) {
     t.awaiting_first_block = false;
   }
   t.written = -1;
+  t.unread = -1;
 }
 
 // The transfer cannot be stored: the host is told to stop.
@@ -64,6 +65,7 @@ void write_block(TswTransfer& t) {
     int error = 0;
     const size_t done = download_write_all(t.write, t.fd, t.block, count, &error);
     t.written += int64_t(done);
+    if (t.unread >= 0) t.unread += int32_t(done);
     t.changed = true;
     if (done == t.block_count) {
       tsw_log(t, "Block %d\t%s Bytes geschrieben", t.current_block, grouped(done).c_str());
@@ -111,6 +113,8 @@ void open_file(TswTransfer& t) {
   }
   t.written = 0;
   tsw_log(t, "%s neu angelegt", t.part_path.c_str());
+  t.unread = 0;
+  if (t.on_open) t.on_open(t.on_open_context, name, t.part_path, &t.unread);
 }
 
 void block_lookahead(Decoder& d, uint8_t byte);

@@ -34,6 +34,9 @@ struct TswTransfer {
   // The file steps; tests put failing ones here to play a full disk.
   DownloadWriteFn write = nullptr;
   FreeSpaceFn free_space = nullptr;
+  DownloadOpenFn on_open = nullptr;  // the composition root shows pictures
+  void* on_open_context = nullptr;
+  int32_t unread = -1;  // the counter on_open hands over
 
   bool active = false;  // set up by the first start sequence
   uint32_t received = 0, file_length = 0;
