@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include "owner_button.h"
 #include "qt_text.h"
@@ -403,6 +404,30 @@ void QtDialog::connect_events(Item& item) {
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     connect(c, qOverload<int>(&QComboBox::activated), this,
             [command] { command(zeti::kNotifyListSelChange); });
+  } else if (auto* sb = qobject_cast<QScrollBar*>(w)) {
+    // The slider has already moved when it reports an action; the procedure answers
+    // with set_scroll, and whatever it leaves is where the thumb stays.
+    auto scroll = [this, id, sb](int code) {
+      deliver({zeti::DialogEvent::Scroll, id, code, 0, sb->sliderPosition()});
+      const QSignalBlocker quiet(sb);
+      sb->setSliderPosition(sb->value());
+    };
+    connect(sb, &QScrollBar::actionTriggered, this, [sb, scroll](int action) {
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: scroll(zeti::kScrollLineUp); break;
+        case QAbstractSlider::SliderSingleStepAdd: scroll(zeti::kScrollLineDown); break;
+        case QAbstractSlider::SliderPageStepSub: scroll(zeti::kScrollPageUp); break;
+        case QAbstractSlider::SliderPageStepAdd: scroll(zeti::kScrollPageDown); break;
+        case QAbstractSlider::SliderToMinimum: scroll(zeti::kScrollTop); break;
+        case QAbstractSlider::SliderToMaximum: scroll(zeti::kScrollBottom); break;
+        case QAbstractSlider::SliderMove:  // dragged, or the wheel turned
+          scroll(sb->isSliderDown() ? zeti::kScrollThumbTrack : zeti::kScrollThumbPosition);
+          break;
+        default: break;
+      }
+    });
+    connect(sb, &QScrollBar::sliderReleased, this,
+            [scroll] { scroll(zeti::kScrollThumbPosition); });
   } else if (qobject_cast<QLabel*>(w) && item.spec.id != zeti::kNoItemId) {
     w->installEventFilter(
         new CommandFilter(this, id, QEvent::MouseButtonRelease, zeti::kNotifyClicked));
@@ -695,6 +720,15 @@ void QtDialog::edit_replace_selection(int item, std::string_view text) {
   Item* i = find(item);
   if (!i) return;
   if (auto* e = qobject_cast<QLineEdit*>(i->widget)) e->insert(from_cp1252(text));
+}
+
+void QtDialog::set_scroll(int item, int min, int max, int pos) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* b = qobject_cast<QScrollBar*>(i->widget)) {
+    b->setRange(min, std::max(min, max));
+    b->setValue(pos);
+  }
 }
 
 std::string QtDialog::caption() const {

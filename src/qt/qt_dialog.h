@@ -60,6 +60,7 @@ class QtDialog final : public QObject, public zeti::Dialog {
   void edit_limit(int item, int max_chars) override;
   void edit_select(int item, int start, int end) override;
   void edit_replace_selection(int item, std::string_view text) override;
+  void set_scroll(int item, int min, int max, int pos) override;
   std::string caption() const override;
   void set_caption(std::string_view text) override;
   zeti::ItemRect rect() const override;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "display/png_file.h"
 #include "picture/jpeg_options_dialog.h"
@@ -377,6 +378,58 @@ TEST_F(ViewerTest, TheJpegOptionsDialogEditsSectionDjpg) {
   load(kJpegDir, "ljt_testorig.jpg", kFilterJpeg);
   EXPECT_TRUE(v.picture.true_colour);
   EXPECT_NE(window.caption.find("TrueColor"), std::string::npos) << window.caption;
+}
+
+// The scroll bar beside the colour count spins it: up for more, down for fewer, the
+// shaft by 16, the thumb to its place; always within 0..256, and the bar follows the
+// count, typed or spun. "Ok!" takes the count shown.
+TEST_F(ViewerTest, TheScrollBarBesideTheColourCountSpinsIt) {
+  ResourceFile resources;
+  ASSERT_TRUE(zeti_test::load_program_resources(resources));
+  v.resources = &resources;
+  jpeg.colours = 250;
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    const zeti_test::TestItem* bar = d.find(kJpegColourScroll);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->scroll_min, 0);
+    EXPECT_EQ(bar->scroll_max, 256);
+    EXPECT_EQ(bar->scroll_pos, 6);
+    struct Step {
+      int code, pos;
+      const char* shown;
+    };
+    for (Step step : {Step{kScrollLineUp, 0, "251"},
+                      {kScrollPageUp, 0, "256"},
+                      {kScrollLineUp, 0, "256"},
+                      {kScrollLineDown, 0, "255"},
+                      {kScrollPageDown, 0, "239"},
+                      {kScrollThumbTrack, 200, "56"},
+                      {kScrollThumbPosition, 250, "6"},
+                      {kScrollPageDown, 0, "0"},
+                      {kScrollLineDown, 0, "0"},
+                      {kScrollTop, 0, "256"},
+                      {kScrollBottom, 0, "0"}}) {
+      d.scroll(kJpegColourScroll, step.code, step.pos);
+      EXPECT_EQ(d.item_text(kJpegColours), step.shown) << step.code << " " << step.pos;
+      EXPECT_EQ(bar->scroll_pos, 256 - std::stoi(step.shown)) << step.code;
+    }
+    d.type(kJpegColours, "100");
+    EXPECT_EQ(bar->scroll_pos, 156);
+    d.scroll(kJpegColourScroll, kScrollLineUp);
+    EXPECT_EQ(d.item_text(kJpegColours), "101");
+    d.click(kIdOk);
+  });
+  viewer_command(v, kViewerJpegOptions);
+  EXPECT_EQ(jpeg.colours, 101);
+
+  // Abbruch forgets what was spun.
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    d.scroll(kJpegColourScroll, kScrollPageUp);
+    EXPECT_EQ(d.item_text(kJpegColours), "117");
+    d.click(kIdCancel);
+  });
+  viewer_command(v, kViewerJpegOptions);
+  EXPECT_EQ(jpeg.colours, 101);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -136,6 +138,41 @@ TEST_F(Viewer, TheCameraShowsThePageAndTheMenuWorksOnIt) {
   EXPECT_FALSE(window.viewer_widget());
   EXPECT_FALSE(window.core().viewer.open);
   EXPECT_EQ(window.core().viewer.picture.width, 0);
+}
+
+// The scroll bar beside the colour count of the JPEG options spins the count (up for
+// more), and the count spun is stored with "Ok!".
+TEST_F(Viewer, TheJpegOptionsScrollBarSpinsTheColourCount) {
+  zeti::zeti_command(window.core(), 20054);
+  ticks(1);
+  QString after_up, after_clicks, after_drag;
+  int thumb = -1;
+  ASSERT_TRUE(pick_with_dialog(20064, [&](QDialog* d) {
+    auto* bar = d->findChild<QScrollBar*>();
+    auto* count = d->findChild<QLineEdit*>();
+    QPushButton* ok = nullptr;
+    for (auto* b : d->findChildren<QPushButton*>())
+      if (b->text() == "Ok!") ok = b;
+    if (!bar || !count || !ok) return d->reject();
+    thumb = bar->value();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // down: fewer
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    after_up = count->text();
+    // Two clicks on the up arrow at the top end of the bar.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 1));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 1));
+    after_clicks = count->text();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(56);  // the thumb dragged
+    bar->setSliderDown(false);
+    after_drag = count->text();
+    ok->click();
+  }));
+  EXPECT_EQ(thumb, 0) << "256 colours: the thumb at the top";
+  EXPECT_EQ(after_up, "239");
+  EXPECT_EQ(after_clicks, "241");
+  EXPECT_EQ(after_drag, "200");
+  EXPECT_EQ(window.core().jpeg_settings.colours, 200);
 }
 
 TEST_F(Viewer, AGifIsLoadedThroughTheOpenDialog) {

@@ -133,6 +133,19 @@ bool TestDialog::double_click(int item, int index) {
   return true;
 }
 
+bool TestDialog::scroll(int item, int code, int pos) {
+  TestItem* t = find(item);
+  if (!t || !t->enabled || !t->visible || t->def.class_code != zeti::kClassScrollBar || ended_)
+    return false;
+  DialogEvent e;
+  e.kind = DialogEvent::Scroll;
+  e.item = item;
+  e.notification = code;
+  e.x = pos;
+  deliver(e);
+  return true;
+}
+
 void TestDialog::close() {
   if (ended_) return;
   DialogEvent e;
@@ -293,6 +306,13 @@ void TestDialog::edit_replace_selection(int item, std::string_view text) {
   int a = std::clamp(t->sel_start, 0, n), b = std::clamp(t->sel_end, a, n);
   t->text.replace(size_t(a), size_t(b - a), text);
   t->sel_start = t->sel_end = a + int(text.size());
+}
+void TestDialog::set_scroll(int item, int min, int max, int pos) {
+  TestItem* t = find(item);
+  if (!t || t->def.class_code != zeti::kClassScrollBar) return;
+  t->scroll_min = min;
+  t->scroll_max = std::max(min, max);
+  t->scroll_pos = std::clamp(pos, t->scroll_min, t->scroll_max);
 }
 void TestDialog::send_command(int item, int notification) {
   if (ended_) return;

@@ -33,6 +33,8 @@ struct TestItem {
   int sel_start = 0, sel_end = 0;  // edit selection
   int redraws = 0;                 // repaints asked for (style changes, redraw)
   int text_sets = 0;               // calls of set_item_text_raw
+  // Scroll bars: range and thumb position as the procedure set them.
+  int scroll_min = 0, scroll_max = 0, scroll_pos = 0;
 };
 
 class TestDialog : public zeti::Dialog {
@@ -48,6 +50,9 @@ class TestDialog : public zeti::Dialog {
   // Selects entry `index` of a list or combo box and sends the selection change.
   bool select(int item, int index);
   bool double_click(int item, int index);
+  // Works a scroll bar: its arrows, shaft or thumb (kScroll... code; `pos` for the
+  // thumb codes). The bar stays where the procedure puts it.
+  bool scroll(int item, int code, int pos = 0);
   // The close box: Close, and without a handler the Cancel command.
   void close();
   // An owner-draw request for the item with the given kDraw... state bits.
@@ -92,6 +97,7 @@ class TestDialog : public zeti::Dialog {
   void edit_limit(int item, int max_chars) override;
   void edit_select(int item, int start, int end) override;
   void edit_replace_selection(int item, std::string_view text) override;
+  void set_scroll(int item, int min, int max, int pos) override;
   std::string caption() const override { return caption_; }
   void set_caption(std::string_view text) override { caption_ = std::string(text); }
   zeti::ItemRect rect() const override { return rect_; }

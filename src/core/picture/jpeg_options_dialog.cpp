@@ -23,6 +23,31 @@ uint16_t parse_colours(const std::string& text, uint16_t old) {
   return digits ? static_cast<uint16_t>(value) : old;
 }
 
+constexpr int kMaxColours = 256;
+constexpr int kColourPage = 16;
+
+// The scroll bar beside the count is a spinner: up means more colours, so the thumb
+// sits at the top for the most.
+void show_colours(Dialog& dlg, int colours) {
+  dlg.set_scroll(kJpegColourScroll, 0, kMaxColours, kMaxColours - colours);
+}
+
+// The count after a scroll action on the spinner, within 0..256.
+int scrolled_colours(int colours, const DialogEvent& e) {
+  switch (e.notification) {
+    case kScrollLineUp: colours += 1; break;
+    case kScrollLineDown: colours -= 1; break;
+    case kScrollPageUp: colours += kColourPage; break;
+    case kScrollPageDown: colours -= kColourPage; break;
+    case kScrollThumbPosition:
+    case kScrollThumbTrack: colours = kMaxColours - e.x; break;
+    case kScrollTop: colours = kMaxColours; break;
+    case kScrollBottom: colours = 0; break;
+    default: break;
+  }
+  return std::clamp(colours, 0, kMaxColours);
+}
+
 }  // namespace
 
 DialogProc jpeg_options_proc(JpegSettings& s) {
@@ -31,11 +56,24 @@ DialogProc jpeg_options_proc(JpegSettings& s) {
       set_check(dlg, kJpegQuantize, s.quantize);
       dlg.edit_limit(kJpegColours, 3);
       set_item_text(dlg, kJpegColours, "%u", unsigned{s.colours});
+      show_colours(dlg, s.colours);
       set_check(dlg, kJpegOnePass, s.passes != 2);
       set_check(dlg, kJpegTwoPasses, s.passes == 2);
       set_check(dlg, kJpegDithering, s.dithering);
       set_check(dlg, kJpegBlockSmoothing, s.block_smoothing);
       set_check(dlg, kJpegPixelSmoothing, s.pixel_smoothing);
+      return true;
+    }
+    if (e.kind == DialogEvent::Scroll && e.item == kJpegColourScroll) {
+      const int colours =
+          scrolled_colours(parse_colours(dlg.item_text(kJpegColours), s.colours), e);
+      set_item_text(dlg, kJpegColours, "%d", colours);
+      show_colours(dlg, colours);
+      return true;
+    }
+    if (e.kind == DialogEvent::Command && e.item == kJpegColours &&
+        e.notification == kNotifyEditChange) {
+      show_colours(dlg, parse_colours(dlg.item_text(kJpegColours), s.colours));
       return true;
     }
     if (e.kind != DialogEvent::Command || e.notification != kNotifyClicked) return false;

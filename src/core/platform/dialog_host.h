@@ -26,6 +26,19 @@ enum : int {
   kNotifySetFocus = 0x0100,
 };
 
+// Scroll codes carried by scroll events (the platform's numbers). A scroll bar does not
+// move by itself: the procedure sets its position in answer (Dialog::set_scroll).
+enum : int {
+  kScrollLineUp = 0,  // the up or left arrow
+  kScrollLineDown = 1,
+  kScrollPageUp = 2,  // a click into the shaft above or left of the thumb
+  kScrollPageDown = 3,
+  kScrollThumbPosition = 4,  // the thumb released at DialogEvent::x
+  kScrollThumbTrack = 5,     // the thumb being dragged, now at DialogEvent::x
+  kScrollTop = 6,
+  kScrollBottom = 7,
+};
+
 // Item state bits of an owner-draw request.
 enum : unsigned {
   kDrawPressed = 0x01,
@@ -34,11 +47,12 @@ enum : unsigned {
 };
 
 struct DialogEvent {
-  enum Kind { Init, Command, OwnerDraw, Move, Size, Close, Destroy } kind = Init;
-  int item = 0;          // Command, OwnerDraw
-  int notification = 0;  // Command
+  enum Kind { Init, Command, OwnerDraw, Move, Size, Close, Destroy, Scroll } kind = Init;
+  int item = 0;          // Command, OwnerDraw, Scroll (the scroll bar)
+  int notification = 0;  // Command; Scroll: the kScroll... code
   unsigned state = 0;    // OwnerDraw: kDraw... bits
-  int x = 0, y = 0;      // Move: the dialog's new position; OwnerDraw: the item's
+  int x = 0, y = 0;      // Move: the dialog's new position; OwnerDraw: the item's;
+                         // Scroll: x = the thumb position
   int cx = 0, cy = 0;    // Size: the new size; OwnerDraw: the item's size
 };
 
@@ -93,6 +107,9 @@ class Dialog {
   virtual void edit_limit(int item, int max_chars) = 0;        // 0 = no limit
   virtual void edit_select(int item, int start, int end) = 0;  // end -1: to the end
   virtual void edit_replace_selection(int item, std::string_view text) = 0;
+
+  // Scroll bars: the range and the thumb position (clamped to the range).
+  virtual void set_scroll(int item, int min, int max, int pos) = 0;
 
   virtual std::string caption() const = 0;
   virtual void set_caption(std::string_view text) = 0;
