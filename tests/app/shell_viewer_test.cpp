@@ -67,6 +67,44 @@ TEST_F(ShellViewer, TheSnapshotShowsThePageAsThePageWindowDoes) {
   EXPECT_TRUE(window.enabled[20054]) << "busy only while the snapshot is taken";
 }
 
+// A selection of 10 columns x 3 rows of 12 x 10 cells gives 120 x 30 pixels, the cells
+// exactly as the whole snapshot shows them; a selection reaching past the page is cut
+// at its edge, one wholly off the page takes nothing.
+TEST_F(ShellViewer, ASnapshotOfSelectedCellsTakesThoseCells) {
+  start();
+  zeti::zeti_command(*z, 20054);
+  zeti::RgbaImage whole;
+  zeti::viewer_full_size_image(z->viewer, whole);
+  const zeti::DisplayGeometry& g = z->renderer.geometry;
+  const int cw = g.page_width / 40, ch = g.page_height / 24;
+  ASSERT_EQ(std::make_pair(cw, ch), std::make_pair(12, 10)) << "the 1:1 font";
+
+  const zeti::CellSelection cells{5, 2, 10, 3};
+  zeti::viewer_snapshot(z->viewer, *z->decoder, g, &cells);
+  const zeti::Picture& p = z->viewer.picture;
+  ASSERT_EQ(p.width, 120);
+  ASSERT_EQ(p.height, 30);
+  EXPECT_EQ(p.caption_name, "Schnappschu\xdf");
+  zeti::RgbaImage part;
+  zeti::viewer_full_size_image(z->viewer, part);
+  int differing = 0;
+  for (int y = 0; y < part.height; ++y)
+    for (int x = 0; x < part.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        differing += part.rgba[(size_t(y) * part.width + x) * 4 + c] !=
+                     whole.rgba[(size_t(y + 2 * ch) * whole.width + x + 5 * cw) * 4 + c];
+  EXPECT_EQ(differing, 0);
+
+  const zeti::CellSelection edge{35, 22, 10, 3};
+  zeti::viewer_snapshot(z->viewer, *z->decoder, g, &edge);
+  EXPECT_EQ(z->viewer.picture.width, 5 * cw);
+  EXPECT_EQ(z->viewer.picture.height, 2 * ch);
+  const zeti::CellSelection off{40, 0, 4, 4};
+  zeti::Picture untouched;
+  EXPECT_FALSE(zeti::picture_from_page(untouched, *z->decoder, g, &off));
+  EXPECT_EQ(untouched.width, 0);
+}
+
 // While a picture arrives the snapshot waits (its camera button is greyed with it).
 TEST_F(ShellViewer, TheSnapshotIsGreyedWhileAPictureIsRead) {
   start();

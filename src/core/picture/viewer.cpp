@@ -222,7 +222,8 @@ void viewer_tick(Viewer& v) {
   if (!v.reader.message.empty()) message(v, v.reader.message, "ZView");
 }
 
-void viewer_snapshot(Viewer& v, const Decoder& d, const DisplayGeometry& g) {
+void viewer_snapshot(Viewer& v, const Decoder& d, const DisplayGeometry& g,
+                     const CellSelection* cells) {
   if (v.busy) return;
   viewer_busy(v, true);
   if (v.settings) {
@@ -230,7 +231,7 @@ void viewer_snapshot(Viewer& v, const Decoder& d, const DisplayGeometry& g) {
     v.view.mirror_x = v.settings->flip_x;
     v.view.mirror_y = v.settings->flip_y;
   }
-  if (picture_from_page(v.picture, d, g)) {
+  if (picture_from_page(v.picture, d, g, cells)) {
     v.picture.caption_name = "Schnappschu\xdf";
     open_window(v);
     fit_window(v);

@@ -16,6 +16,7 @@
 #include "decoder/decoder.h"
 #include "display/page_layout.h"
 #include "download/resource_file.h"
+#include "picture/page_snapshot.h"
 #include "picture/picture.h"
 #include "picture/picture_reader.h"
 #include "picture/picture_view.h"
@@ -83,8 +84,9 @@ void viewer_show_download(Viewer& v, const std::string& path, PictureFormat form
 // broke off or was corrupt is told in a box, the picture shows what was decoded.
 void viewer_tick(Viewer& v);
 // The page as the decoder holds it becomes the picture, caption name "Schnappschuß"
-// (see page_snapshot.h).
-void viewer_snapshot(Viewer& v, const Decoder& d, const DisplayGeometry& g);
+// (see page_snapshot.h); with `cells` only those character cells.
+void viewer_snapshot(Viewer& v, const Decoder& d, const DisplayGeometry& g,
+                     const CellSelection* cells = nullptr);
 // A command of menu 127.
 void viewer_command(Viewer& v, int command);
 // The window's client area got this size.
