@@ -1,5 +1,6 @@
 // The picture viewer's window in the real program: the snapshot from the toolbar's
-// camera, menu 127 on a left click, the open dialog, zoom, the clipboard and closing.
+// camera, menu 127 on a left click, the open and save dialogs, a GIF and a JPEG, zoom,
+// the clipboard, the JPEG options' colour spinner and closing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -80,12 +81,27 @@ struct Viewer : ::testing::Test {
     for (int i = 0; i < 100 && poll.isActive(); ++i) QTest::qWait(10);
     return !poll.isActive();
   }
+  // Picks `command` and chooses `name` in `dir` in the file dialog it opens.
+  bool pick_file(int command, const QString& dir, const QString& name) {
+    bool chosen = false;
+    const bool came = pick_with_dialog(command, [&](QDialog* dialog) {
+      auto* d = qobject_cast<QFileDialog*>(dialog);
+      auto* edit = d ? d->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+      if (!edit) return dialog->reject();
+      d->setDirectory(dir);
+      edit->setText(name);  // typed
+      dialog->accept();     // as the Open or Save button does
+      chosen = true;
+    });
+    return came && chosen;
+  }
   static QString command_text(int command) {
     switch (command) {
       case 20061: return "Bild &laden";
       case 20063: return "Bild ins &Clipboard";
       case 20064: return "&JPEG Optionen";
       case 20066: return "&Horizontal spiegeln";
+      case 20090: return "Als &PNG speichern";
       default: return QString::number((command - 20067) * 25) + " %";
     }
   }
@@ -138,6 +154,30 @@ TEST_F(Viewer, TheCameraShowsThePageAndTheMenuWorksOnIt) {
   EXPECT_FALSE(window.viewer_widget());
   EXPECT_FALSE(window.core().viewer.open);
   EXPECT_EQ(window.core().viewer.picture.width, 0);
+}
+
+// The user keeps the snapshot as PNG through the save dialog, then opens a JPEG from
+// the same menu into the same window (quantised: the colour map libjpeg-turbo chose).
+TEST_F(Viewer, TheSnapshotIsSavedAsPngAndAJpegOpened) {
+  zeti::zeti_command(window.core(), 20054);
+  ticks(1);
+  ASSERT_TRUE(window.viewer_widget());
+  const QImage snap = shown();
+  const QString dir = QString::fromStdString(home.path());
+  ASSERT_TRUE(pick_file(20090, dir, "seite.png"));
+  QImage saved(dir + "/seite.png");
+  ASSERT_FALSE(saved.isNull()) << "the PNG is written";
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), snap);
+
+  ASSERT_TRUE(pick_file(20061, ZETI_SOURCE_DIR "/tests/data/jpeg", "ljt_testorig.jpg"));
+  for (int i = 0; i < 50 && window.core().viewer.busy; ++i) ticks(1);
+  QWidget* w = window.viewer_widget();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->size(), QSize(227, 149));
+  EXPECT_TRUE(w->windowTitle().startsWith("ZView: JPEG 227x149x252 [252]"))
+      << w->windowTitle().toStdString();
+  pick(20069);  // 50 %
+  EXPECT_EQ(w->size(), QSize(113, 74));
 }
 
 // The scroll bar beside the colour count of the JPEG options spins the count (up for
