@@ -146,4 +146,43 @@ TEST_F(Databases, DecliningTheDatabaseStillRunsTheTextsShown) {
   EXPECT_EQ(macro(), "CONNECT\r\nWAIT LOG\r\nCLEAR DCT\r\nSEND INI,\"0\",TER\r\n");
 }
 
+TEST_F(Databases, TheAddressBookBuildsAMissingIndexInStepsOfTheTimerUnderTheSmallPause) {
+  // A book without its index file: the build runs in the shell's ticks, the window
+  // "Kleine Pause" open meanwhile and the entry list filled, sorted, when it ends.
+  const unsigned n = 12000;
+  {
+    zeti::DbfErrors errors;
+    zeti::Dbf db =
+        zeti::dbf_create(errors, home.file("ADRESSEN.DBF"), 1, zeti::address_book_fields());
+    ASSERT_TRUE(db);
+    for (unsigned r = 0; r < n; ++r) {
+      dbf_put_field(db, 0, "K" + std::to_string(100000 + n - r));
+      ASSERT_TRUE(dbf_append(db));
+    }
+    ASSERT_TRUE(zeti::dbf_close(db));
+  }
+  z.session.addresses.indexid = 0;
+  int ticks = 0;
+  dialogs.on_modal([&](TestDialog& d) {
+    zeti_test::TestDialog* pause = dialogs.last_dialog();
+    ASSERT_EQ(pause->template_number(), 109);
+    EXPECT_FALSE(pause->ended());
+    EXPECT_EQ(d.list_count(zeti::kAddressEntries), 0) << "no list before the index";
+    d.click(zeti::kAddressRebuild);  // ignored while the build runs
+    while (!pause->ended() && ticks < 100) {
+      zeti::zeti_tick(z);
+      ++ticks;
+    }
+    EXPECT_TRUE(pause->ended());
+    EXPECT_EQ(d.list_count(zeti::kAddressEntries), int(n));
+    EXPECT_EQ(d.list_text(zeti::kAddressEntries, 0), "K100001");
+    EXPECT_EQ(d.list_text(zeti::kAddressEntries, int(n) - 1), "K1" + std::to_string(n));
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20003);
+  EXPECT_GT(ticks, 1) << "the build took several ticks";
+  EXPECT_FALSE(z.shell.index_step);
+  EXPECT_TRUE(std::filesystem::exists(home.file("ADRESSEN.X00"))) << "the index saved";
+}
+
 }  // namespace

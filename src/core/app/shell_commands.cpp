@@ -161,7 +161,8 @@ void zeti_command(Zeti& z, int command) {
     case 20003:  // the sort field and the last entry reach the file with the settings
       if (z.dialogs)
         address_book_run(*z.dialogs, z.resources, z.session.addresses,
-                         program_path(z.options.home, z.session.addresses.dbffilename));
+                         program_path(z.options.home, z.session.addresses.dbffilename),
+                         &z.shell.index_step);
       break;
     case 20022:    // "Kurzwahl ausführen"
     case 20023: {  // "Seite registrieren": the page on screen under its title

@@ -175,6 +175,7 @@ void zeti_tick(Zeti& z) {
   shell_take_clock(z);
   z.transport.dialling = z.shell.dialling;  // what a carrier change means to the driver
   shell_after_pump(z, pump_line(z.transport));
+  if (z.shell.index_step && !z.shell.index_step(z.shell.ticks * 42)) z.shell.index_step = nullptr;
   // A download's reply waits for the host's next DCT, which the session answers.
   if (std::string reply = fif_take_reply(z.fif); !reply.empty())
     z.session.answers.dct_reply = std::move(reply);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,8 @@ struct Shell {
   bool played_out = false;  // the recording ended (the line went offline)
   int blink_counter = 0;
   uint32_t ticks = 0;
+  // A dialog's index build in steps: advanced every tick, dropped when it answers false.
+  std::function<bool(uint32_t now_ms)> index_step;
   std::deque<int> posted;        // commands posted to the main window
   std::deque<int> messages;      // private messages posted by the timer (ShellMessage)
   TransportSettings configured;  // the line settings of the file, kept while playing

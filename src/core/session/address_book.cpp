@@ -6,6 +6,7 @@
 #include "ui/code_pages.h"
 #include "ui/dbf_dialogs.h"
 #include "ui/dialog_helpers.h"
+#include "ui/index_progress.h"
 
 namespace zeti {
 
@@ -47,6 +48,10 @@ struct AddressBook {
   DbfErrors errors;
   Dbf db;
   bool in_entries = false;  // a notification of the entry list is being handled
+  const ResourceFile* resources = nullptr;
+  std::function<bool(uint32_t)>* index_step = nullptr;
+  IndexProgress progress;
+  uint32_t now_ms = 0;  // the caller's clock at its last step
 };
 
 void show_entry(AddressBook& b, Dialog& dlg) {
@@ -66,27 +71,63 @@ void seek_marked(AddressBook& b, Dialog& dlg) {
     dlg.list_select(kAddressEntries, int(dbf_index_position(b.db)));
 }
 
+// The list in index order once the index is there; `seek` goes to the last marked
+// entry, else the current one stays.
+void index_ready(AddressBook& b, Dialog& dlg, bool seek) {
+  dbf_fill_list(dlg, kAddressEntries, b.db, b.settings->indexid);
+  if (seek) return seek_marked(b, dlg);
+  show_entry(b, dlg);
+  if (b.db && dbf_record_count(b.db) > 0)
+    dlg.list_select(kAddressEntries, int(dbf_index_position(b.db)));
+}
+
+// A build runs in the caller's steps when it gives them, the list filled at its end.
+void use_index(AddressBook& b, Dialog& dlg, bool rebuild, bool seek) {
+  if (b.db && b.index_step) {
+    index_progress_start(*b.host, *b.resources, b.db, b.progress, b.settings->indexid, rebuild,
+                         b.now_ms);
+    // A build within one share ends at once, without waiting for the timer.
+    if (b.progress.running && !index_progress_tick(*b.host, b.db, b.progress, b.now_ms)) {
+      index_ready(b, dlg, seek);
+      return;
+    }
+    if (b.progress.running) {
+      *b.index_step = [&b, &dlg, seek](uint32_t now_ms) {
+        b.now_ms = now_ms;
+        if (index_progress_tick(*b.host, b.db, b.progress, now_ms)) return true;
+        index_ready(b, dlg, seek);
+        return false;
+      };
+      return;
+    }
+  } else if (b.db) {
+    dbf_use_index(b.db, b.settings->indexid, rebuild);
+  }
+  index_ready(b, dlg, seek);
+}
+
+// A build left unfinished when the dialog goes: its window closed, its half index
+// dropped.
+void stop_build(AddressBook& b) {
+  if (!b.progress.running) return;
+  if (b.progress.window) b.host->destroy(b.progress.window);
+  b.progress.window = nullptr;
+  b.progress.running = false;
+  if (b.db) index_free(*b.db.handle);
+  if (b.index_step) *b.index_step = nullptr;
+}
+
 void init(AddressBook& b, Dialog& dlg) {
   if (!dbf_open_or_ask(*b.host, b.db, b.errors, b.path, 256,
                        "Adre\xdf"
                        "datenbank neu anlegen ?",
                        address_book_fields()))
     return;
-  if (b.db) dbf_use_index(b.db, b.settings->indexid, false);
   for (const char* label : kLabels) dlg.list_add(kAddressSortField, label);
   dlg.list_select(kAddressSortField, b.settings->indexid);
   set_item_text(dlg, kAddressCount, "%u Eintr\xe4ge",
                 b.db ? unsigned(dbf_record_count(b.db) & 0xFFFF) : 0u);
-  dbf_fill_list(dlg, kAddressEntries, b.db, b.settings->indexid);
-  seek_marked(b, dlg);
-}
-
-void use_index(AddressBook& b, Dialog& dlg, bool rebuild) {
-  if (b.db) dbf_use_index(b.db, b.settings->indexid, rebuild);
-  dbf_fill_list(dlg, kAddressEntries, b.db, b.settings->indexid);
-  show_entry(b, dlg);
-  if (b.db && dbf_record_count(b.db) > 0)
-    dlg.list_select(kAddressEntries, int(dbf_index_position(b.db)));
+  use_index(b, dlg, false, true);
 }
 
 // The typed beginning finds the first entry not before it; the found entry's text
@@ -117,9 +158,12 @@ bool address_event(AddressBook& b, Dialog& dlg, const DialogEvent& e) {
   switch (e.kind) {
     case DialogEvent::Init: init(b, dlg); return true;
     case DialogEvent::Destroy:
+      stop_build(b);
       if (b.db) dbf_close(b.db);
       return true;
-    case DialogEvent::Command: break;
+    case DialogEvent::Command:
+      if (b.progress.running) return true;  // the handle belongs to the build
+      break;
     default: return false;
   }
   switch (e.item) {
@@ -129,12 +173,12 @@ bool address_event(AddressBook& b, Dialog& dlg, const DialogEvent& e) {
       if (e.notification == kNotifyListSelChange && field >= 0 && field < kAddressFieldCount &&
           field != b.settings->indexid) {
         b.settings->indexid = uint8_t(field);
-        use_index(b, dlg, false);
+        use_index(b, dlg, false, false);
       }
       return true;
     }
     case kAddressRebuild:
-      if (e.notification == kNotifyClicked) use_index(b, dlg, true);
+      if (e.notification == kNotifyClicked) use_index(b, dlg, true, false);
       return true;
     case kIdOk:
       if (e.notification != kNotifyClicked) return true;
@@ -153,14 +197,17 @@ bool address_event(AddressBook& b, Dialog& dlg, const DialogEvent& e) {
 }  // namespace
 
 int address_book_run(DialogHost& host, const ResourceFile& resources, AddressBookSettings& settings,
-                     const std::string& path) {
+                     const std::string& path, std::function<bool(uint32_t)>* index_step) {
   AddressBook b;
+  b.resources = &resources;
+  b.index_step = index_step;
   b.host = &host;
   b.settings = &settings;
   b.path = path;
   const int r = dialog_run(host, resources, kAddressDialog, [&b](Dialog& d, const DialogEvent& e) {
     return address_event(b, d, e);
   });
+  stop_build(b);
   if (b.db) dbf_close(b.db);
   return r < 0 ? r : 0;
 }

@@ -5,6 +5,8 @@
 // a missing database is created empty when the user says so.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,12 @@ extern const int kAddressFieldItems[kAddressFieldCount];
 // The field specifications the database is created with (record length 300).
 const std::vector<std::string>& address_book_fields();
 
-// Runs the dialog; `path` is DBFFILENAME resolved. The result is always 0.
+// Runs the dialog; `path` is DBFFILENAME resolved. The result is always 0. With
+// `index_step`, an index that must be built is built in shares under the window
+// "Kleine Pause": the step is set here and the caller's timer calls it until it
+// answers false; the dialog ignores its controls meanwhile. Without, it is built at once.
 int address_book_run(DialogHost& host, const ResourceFile& resources, AddressBookSettings& settings,
-                     const std::string& path);
+                     const std::string& path,
+                     std::function<bool(uint32_t now_ms)>* index_step = nullptr);
 
 }  // namespace zeti
