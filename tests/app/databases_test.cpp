@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/zeti.h"
 #include "db/dbf.h"
@@ -146,43 +147,81 @@ TEST_F(Databases, DecliningTheDatabaseStillRunsTheTextsShown) {
   EXPECT_EQ(macro(), "CONNECT\r\nWAIT LOG\r\nCLEAR DCT\r\nSEND INI,\"0\",TER\r\n");
 }
 
-TEST_F(Databases, TheAddressBookBuildsAMissingIndexInStepsOfTheTimerUnderTheSmallPause) {
-  // A book without its index file: the build runs in the shell's ticks, the window
-  // "Kleine Pause" open meanwhile and the entry list filled, sorted, when it ends.
+// A book or speed-dial list without its index file: the build runs in the shell's
+// ticks, the window "Kleine Pause" open meanwhile, the controls ignored, and the
+// entry list filled, sorted, when it ends.
+struct SteppedBuild {
+  const char* file;
+  std::vector<std::string> fields;
+  int command, dialog, list, rebuild;
+  const char* index_file;
+};
+
+TEST_F(Databases, AMissingIndexIsBuiltInStepsOfTheTimerUnderTheSmallPause) {
   const unsigned n = 12000;
-  {
-    zeti::DbfErrors errors;
-    zeti::Dbf db =
-        zeti::dbf_create(errors, home.file("ADRESSEN.DBF"), 1, zeti::address_book_fields());
-    ASSERT_TRUE(db);
-    for (unsigned r = 0; r < n; ++r) {
-      dbf_put_field(db, 0, "K" + std::to_string(100000 + n - r));
-      ASSERT_TRUE(dbf_append(db));
-    }
-    ASSERT_TRUE(zeti::dbf_close(db));
-  }
+  const SteppedBuild cases[] = {
+      {"ADRESSEN.DBF", zeti::address_book_fields(), 20003, zeti::kAddressDialog,
+       zeti::kAddressEntries, zeti::kAddressRebuild, "ADRESSEN.X00"},
+      {"KURZWAHL.DBF",
+       {"NAME,C,32", "BKZ,C,2", "PAGE,C,16"},
+       20022,
+       zeti::kSpeedDialRunDialog,
+       zeti::kSpeedDialList,
+       zeti::kSpeedDialRebuild,
+       "KURZWAHL.X00"},
+  };
   z.session.addresses.indexid = 0;
-  int ticks = 0;
-  dialogs.on_modal([&](TestDialog& d) {
-    zeti_test::TestDialog* pause = dialogs.last_dialog();
-    ASSERT_EQ(pause->template_number(), 109);
-    EXPECT_FALSE(pause->ended());
-    EXPECT_EQ(d.list_count(zeti::kAddressEntries), 0) << "no list before the index";
-    d.click(zeti::kAddressRebuild);  // ignored while the build runs
-    while (!pause->ended() && ticks < 100) {
-      zeti::zeti_tick(z);
-      ++ticks;
+  z.session.speed_dial.indexid = 0;
+  for (const SteppedBuild& c : cases) {
+    SCOPED_TRACE(c.file);
+    {
+      zeti::DbfErrors errors;
+      zeti::Dbf db = zeti::dbf_create(errors, home.file(c.file), 1, c.fields);
+      ASSERT_TRUE(db);
+      for (unsigned r = 0; r < n; ++r) {
+        dbf_put_field(db, 0, "K" + std::to_string(100000 + n - r));
+        ASSERT_TRUE(dbf_append(db));
+      }
+      ASSERT_TRUE(zeti::dbf_close(db));
     }
+    int ticks = 0;
+    dialogs.on_modal([&](TestDialog& d) {
+      EXPECT_EQ(d.template_number(), c.dialog);
+      zeti_test::TestDialog* pause = dialogs.last_dialog();
+      ASSERT_EQ(pause->template_number(), 109);
+      EXPECT_FALSE(pause->ended());
+      EXPECT_EQ(d.list_count(c.list), 0) << "no list before the index";
+      d.click(c.rebuild);  // ignored while the build runs
+      while (!pause->ended() && ticks < 100) {
+        zeti::zeti_tick(z);
+        ++ticks;
+      }
+      EXPECT_TRUE(pause->ended());
+      EXPECT_EQ(d.list_count(c.list), int(n));
+      EXPECT_EQ(d.list_text(c.list, 0), "K100001");
+      EXPECT_EQ(d.list_text(c.list, int(n) - 1), "K1" + std::to_string(n));
+      d.click(zeti::kIdCancel);
+    });
+    zeti::zeti_command(z, c.command);
+    EXPECT_GT(ticks, 1) << "the build took several ticks";
+    EXPECT_FALSE(z.shell.index_step);
+    EXPECT_TRUE(std::filesystem::exists(home.file(c.index_file))) << "the index saved";
+
+    // Closed during the build: the window goes and no half index is kept.
+    std::filesystem::remove(home.file(c.index_file));
+    zeti_test::TestDialog* pause = nullptr;
+    dialogs.on_modal([&](TestDialog& d) {
+      pause = dialogs.last_dialog();
+      zeti::zeti_tick(z);
+      d.click(zeti::kIdCancel);
+    });
+    zeti::zeti_command(z, c.command);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->template_number(), 109);
     EXPECT_TRUE(pause->ended());
-    EXPECT_EQ(d.list_count(zeti::kAddressEntries), int(n));
-    EXPECT_EQ(d.list_text(zeti::kAddressEntries, 0), "K100001");
-    EXPECT_EQ(d.list_text(zeti::kAddressEntries, int(n) - 1), "K1" + std::to_string(n));
-    d.click(zeti::kIdOk);
-  });
-  zeti::zeti_command(z, 20003);
-  EXPECT_GT(ticks, 1) << "the build took several ticks";
-  EXPECT_FALSE(z.shell.index_step);
-  EXPECT_TRUE(std::filesystem::exists(home.file("ADRESSEN.X00"))) << "the index saved";
+    EXPECT_FALSE(z.shell.index_step);
+    EXPECT_FALSE(std::filesystem::exists(home.file(c.index_file)));
+  }
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ void zeti_command(Zeti& z, int command) {
       sd.host = z.dialogs;
       sd.session = &z.session;
       sd.settings = &z.session.speed_dial;
+      sd.index_step = &z.shell.index_step;
       sd.path = program_path(z.options.home, sd.settings->dbffilename);
       if (command == 20022)
         speed_dial_run_dialog(sd, z.resources);

@@ -49,9 +49,8 @@ struct AddressBook {
   Dbf db;
   bool in_entries = false;  // a notification of the entry list is being handled
   const ResourceFile* resources = nullptr;
-  std::function<bool(uint32_t)>* index_step = nullptr;
+  IndexStep* index_step = nullptr;
   IndexProgress progress;
-  uint32_t now_ms = 0;  // the caller's clock at its last step
 };
 
 void show_entry(AddressBook& b, Dialog& dlg) {
@@ -81,40 +80,9 @@ void index_ready(AddressBook& b, Dialog& dlg, bool seek) {
     dlg.list_select(kAddressEntries, int(dbf_index_position(b.db)));
 }
 
-// A build runs in the caller's steps when it gives them, the list filled at its end.
 void use_index(AddressBook& b, Dialog& dlg, bool rebuild, bool seek) {
-  if (b.db && b.index_step) {
-    index_progress_start(*b.host, *b.resources, b.db, b.progress, b.settings->indexid, rebuild,
-                         b.now_ms);
-    // A build within one share ends at once, without waiting for the timer.
-    if (b.progress.running && !index_progress_tick(*b.host, b.db, b.progress, b.now_ms)) {
-      index_ready(b, dlg, seek);
-      return;
-    }
-    if (b.progress.running) {
-      *b.index_step = [&b, &dlg, seek](uint32_t now_ms) {
-        b.now_ms = now_ms;
-        if (index_progress_tick(*b.host, b.db, b.progress, now_ms)) return true;
-        index_ready(b, dlg, seek);
-        return false;
-      };
-      return;
-    }
-  } else if (b.db) {
-    dbf_use_index(b.db, b.settings->indexid, rebuild);
-  }
-  index_ready(b, dlg, seek);
-}
-
-// A build left unfinished when the dialog goes: its window closed, its half index
-// dropped.
-void stop_build(AddressBook& b) {
-  if (!b.progress.running) return;
-  if (b.progress.window) b.host->destroy(b.progress.window);
-  b.progress.window = nullptr;
-  b.progress.running = false;
-  if (b.db) index_free(*b.db.handle);
-  if (b.index_step) *b.index_step = nullptr;
+  index_progress_use(*b.host, *b.resources, b.db, b.progress, b.settings->indexid, rebuild,
+                     b.index_step, [&b, &dlg, seek] { index_ready(b, dlg, seek); });
 }
 
 void init(AddressBook& b, Dialog& dlg) {
@@ -158,11 +126,11 @@ bool address_event(AddressBook& b, Dialog& dlg, const DialogEvent& e) {
   switch (e.kind) {
     case DialogEvent::Init: init(b, dlg); return true;
     case DialogEvent::Destroy:
-      stop_build(b);
+      index_progress_stop(*b.host, b.db, b.progress, b.index_step);
       if (b.db) dbf_close(b.db);
       return true;
     case DialogEvent::Command:
-      if (b.progress.running) return true;  // the handle belongs to the build
+      if (b.progress.running && e.item != kIdCancel) return true;  // the handle is the build's
       break;
     default: return false;
   }
@@ -197,7 +165,7 @@ bool address_event(AddressBook& b, Dialog& dlg, const DialogEvent& e) {
 }  // namespace
 
 int address_book_run(DialogHost& host, const ResourceFile& resources, AddressBookSettings& settings,
-                     const std::string& path, std::function<bool(uint32_t)>* index_step) {
+                     const std::string& path, IndexStep* index_step) {
   AddressBook b;
   b.resources = &resources;
   b.index_step = index_step;
@@ -207,7 +175,7 @@ int address_book_run(DialogHost& host, const ResourceFile& resources, AddressBoo
   const int r = dialog_run(host, resources, kAddressDialog, [&b](Dialog& d, const DialogEvent& e) {
     return address_event(b, d, e);
   });
-  stop_build(b);
+  index_progress_stop(*b.host, b.db, b.progress, b.index_step);
   if (b.db) dbf_close(b.db);
   return r < 0 ? r : 0;
 }

@@ -26,11 +26,11 @@ const std::vector<std::string> kSpeedDialFields = {"NAME,C,32", "BKZ,C,2", "PAGE
 
 }  // namespace
 
-bool speed_dial_open(SpeedDial& sd, uint16_t window) {
+bool speed_dial_open(SpeedDial& sd, uint16_t window, bool with_index) {
   if (!dbf_open_or_ask(*sd.host, sd.db, sd.errors, sd.path, window,
                        "Kurzwahldatenbank neu anlegen ?", kSpeedDialFields))
     return false;
-  if (sd.db) dbf_use_index(sd.db, sd.settings->indexid, false);
+  if (sd.db && with_index) dbf_use_index(sd.db, sd.settings->indexid, false);
   return true;
 }
 
@@ -76,14 +76,21 @@ void select_item(SpeedDial& sd, Dialog& dlg) {
   show_entry(sd, dlg);
 }
 
+// The list once the index is there, built in the caller's steps when it gives them.
+void use_index(SpeedDial& sd, Dialog& dlg, bool rebuild) {
+  index_progress_use(*sd.host, *sd.resources, sd.db, sd.progress, sd.settings->indexid, rebuild,
+                     sd.index_step, [&sd, &dlg] {
+                       dbf_fill_list(dlg, kSpeedDialList, sd.db, sd.settings->indexid);
+                       select_marked(sd, dlg);
+                     });
+}
+
 void use_sort_field(SpeedDial& sd, Dialog& dlg, bool rebuild) {
   const int field = dlg.list_selection(kSpeedDialSortField);
   if (field < 0 || field > 2) return;
   if (!rebuild && field == sd.settings->indexid) return;
   sd.settings->indexid = uint8_t(field);
-  if (sd.db) dbf_use_index(sd.db, sd.settings->indexid, rebuild);
-  dbf_fill_list(dlg, kSpeedDialList, sd.db, sd.settings->indexid);
-  select_marked(sd, dlg);
+  use_index(sd, dlg, rebuild);
 }
 
 void run_ok(SpeedDial& sd, Dialog& dlg) {
@@ -97,17 +104,19 @@ void run_ok(SpeedDial& sd, Dialog& dlg) {
 bool run_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e) {
   switch (e.kind) {
     case DialogEvent::Init:
-      if (!speed_dial_open(sd, 32)) return true;
+      if (!speed_dial_open(sd, 32, false)) return true;
       for (const char* label : {"Name", "BKZ", "Seite"}) dlg.list_add(kSpeedDialSortField, label);
       dlg.list_select(kSpeedDialSortField, sd.settings->indexid);
       set_item_text(dlg, kSpeedDialCount, "%u Eintr\xe4ge", sd.db ? dbf_record_count(sd.db) : 0u);
-      dbf_fill_list(dlg, kSpeedDialList, sd.db, sd.settings->indexid);
-      select_marked(sd, dlg);
+      use_index(sd, dlg, false);
       return true;
     case DialogEvent::Destroy:
+      index_progress_stop(*sd.host, sd.db, sd.progress, sd.index_step);
       if (sd.db) dbf_close(sd.db);
       return true;
-    case DialogEvent::Command: break;
+    case DialogEvent::Command:
+      if (sd.progress.running && e.item != kIdCancel) return true;  // the handle is the build's
+      break;
     default: return false;
   }
   switch (e.item) {
@@ -173,8 +182,11 @@ bool register_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e, const std:
 }  // namespace
 
 int speed_dial_run_dialog(SpeedDial& sd, const ResourceFile& resources) {
-  return dialog_run(*sd.host, resources, kSpeedDialRunDialog,
-                    [&sd](Dialog& d, const DialogEvent& e) { return run_event(sd, d, e); });
+  sd.resources = &resources;
+  const int r = dialog_run(*sd.host, resources, kSpeedDialRunDialog,
+                           [&sd](Dialog& d, const DialogEvent& e) { return run_event(sd, d, e); });
+  index_progress_stop(*sd.host, sd.db, sd.progress, sd.index_step);
+  return r;
 }
 
 int speed_dial_register_dialog(SpeedDial& sd, const ResourceFile& resources,

@@ -13,6 +13,7 @@
 #include "platform/dialog_host.h"
 #include "session/session.h"
 #include "session/speed_dial_settings.h"
+#include "ui/index_progress.h"
 
 namespace zeti {
 
@@ -39,11 +40,16 @@ struct SpeedDial {
   std::string path;  // DBFFILENAME resolved
   DbfErrors errors;
   Dbf db;
+  // Given, "Kurzwahl ausführen" builds a missing index in the caller's timer steps.
+  IndexStep* index_step = nullptr;
+  IndexProgress progress;
+  const ResourceFile* resources = nullptr;
 };
 
 // Opens the database; a missing one is created when the user says so. False only
 // when creating failed (the error shown); true without a database when declined.
-bool speed_dial_open(SpeedDial& sd, uint16_t window);
+// `with_index`: the sort field's index taken into use at once.
+bool speed_dial_open(SpeedDial& sd, uint16_t window, bool with_index = true);
 // Writes KURZWAHL.MAK for the entry and starts it; false when it could not be made.
 bool speed_dial_run(Session& s, std::string_view region, std::string_view page);
 

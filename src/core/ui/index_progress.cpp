@@ -25,6 +25,7 @@ bool index_progress_start(DialogHost& host, const ResourceFile& resources, Dbf& 
 
 bool index_progress_tick(DialogHost& host, Dbf& db, IndexProgress& progress, uint32_t now_ms) {
   if (!progress.running) return false;
+  progress.last_ms = now_ms;
   if (progress.window && int32_t(now_ms - progress.next_update) >= 0) {
     set_item_text(*progress.window, kIndexProgressBar, "%s",
                   index_build_percent(progress.build).c_str());
@@ -36,6 +37,35 @@ bool index_progress_tick(DialogHost& host, Dbf& db, IndexProgress& progress, uin
   progress.running = false;
   index_build_finish(db, progress.build);
   return false;
+}
+
+void index_progress_use(DialogHost& host, const ResourceFile& resources, Dbf& db,
+                        IndexProgress& progress, unsigned field, bool rebuild, IndexStep* step,
+                        std::function<void()> ready) {
+  if (db && step) {
+    index_progress_start(host, resources, db, progress, field, rebuild, progress.last_ms);
+    // A build within one share ends at once, without waiting for the timer.
+    if (progress.running && index_progress_tick(host, db, progress, progress.last_ms)) {
+      *step = [&host, &db, &progress, ready = std::move(ready)](uint32_t now_ms) {
+        if (index_progress_tick(host, db, progress, now_ms)) return true;
+        ready();
+        return false;
+      };
+      return;
+    }
+  } else if (db) {
+    dbf_use_index(db, field, rebuild);
+  }
+  ready();
+}
+
+void index_progress_stop(DialogHost& host, Dbf& db, IndexProgress& progress, IndexStep* step) {
+  if (!progress.running) return;
+  if (progress.window) host.destroy(progress.window);
+  progress.window = nullptr;
+  progress.running = false;
+  if (db) index_free(*db.handle);
+  if (step) *step = nullptr;
 }
 
 }  // namespace zeti
