@@ -90,6 +90,45 @@ TEST(DbfEngine, AnAppendIsOnDiskWithItsCountBeforeTheFileIsClosed) {
   EXPECT_EQ(g.substr(182, 6), "Wetter");
 }
 
+TEST(DbfEngine, ARewriteChangesOrMarksOneRecordInPlaceAndOnDiskAtOnce) {
+  TempDir d;
+  DbfErrors errors;
+  Dbf db = dbf_create(errors, d.file("KURZWAHL.DBF"), 1, kSpeedDial);
+  ASSERT_TRUE(db);
+  for (const char* name : {"Bahn", "Wetter", "Post"}) {
+    dbf_put_field(db, 0, name);
+    ASSERT_TRUE(dbf_append(db));
+  }
+  ASSERT_TRUE(dbf_close(db));
+  db = dbf_open(errors, d.file("KURZWAHL.DBF"), 2);  // two records a window
+  ASSERT_TRUE(db);
+  dbf_goto(db, 1);
+  dbf_put_field(db, 0, "Wetter heute");
+  ASSERT_TRUE(dbf_rewrite(db, false));
+  dbf_goto(db, 2);
+  ASSERT_TRUE(dbf_rewrite(db, true));
+  // Not closed: both changes are in the file, the count and the end mark as they were.
+  const std::string f = read_file(d.file("KURZWAHL.DBF"));
+  ASSERT_EQ(f.size(), 130u + 3 * 51 + 1);
+  EXPECT_EQ(le32(f, 4), 3u);
+  EXPECT_EQ(f.substr(130, 5), " Bahn");
+  EXPECT_EQ(f.substr(181, 13), " Wetter heute");
+  EXPECT_EQ(f.substr(232, 5), "*Post");
+  EXPECT_EQ(f.back(), '\x1A');
+  dbf_goto(db, 3);
+  EXPECT_FALSE(dbf_rewrite(db, false)) << "a record not in the file yet";
+  ASSERT_TRUE(dbf_close(db));
+
+  db = dbf_open(errors, d.file("KURZWAHL.DBF"), 1);
+  ASSERT_TRUE(db);
+  uint8_t key[32];
+  dbf_goto(db, 2);
+  EXPECT_FALSE(dbf_key_bytes(db, 0, key)) << "the deleted mark read back";
+  dbf_goto(db, 1);
+  EXPECT_TRUE(dbf_key_bytes(db, 0, key));
+  EXPECT_EQ(dbf_get_field(db, 0), "Wetter heute");
+}
+
 TEST(DbfEngine, FieldsAreTrimmedOnReadingAndCutOrPaddedOnWriting) {
   TempDir d;
   DbfErrors errors;

@@ -126,6 +126,10 @@ uint32_t dbf_goto(Dbf& db, uint32_t r);
 // Appends the record held in the slot of record number `record count` and makes it
 // current; indexes it when an index exists. The new record's number.
 std::optional<uint32_t> dbf_append(Dbf& db);
+// Writes the current record's slot back to its place in the file, synced, its flag
+// byte '*' (deleted, kept in the file as dBASE keeps it) or blank (active). The
+// index is left alone: after a changed key or a deletion it is built again.
+bool dbf_rewrite(Dbf& db, bool deleted);
 
 // Reports an error: sets the shared code and text and releases the handle.
 void dbf_error(Dbf& db, int code, const std::string& text);

@@ -169,4 +169,25 @@ std::optional<uint32_t> dbf_append(Dbf& db) {
   return r;
 }
 
+bool dbf_rewrite(Dbf& db, bool deleted) {
+  DbfHandle* hp = open_handle(db);
+  if (!hp) return false;
+  DbfHandle& h = *hp;
+  if (h.read_only) {
+    dbf_error(db, kDbfReadOnly, h.path + " ist nur zum Lesen geöffnet");
+    return false;
+  }
+  if (h.current_record >= dbf_header_records(h)) return false;  // not in the file yet
+  uint8_t* slot = current_slot(h);
+  slot[0] = deleted ? '*' : ' ';
+  const size_t rl = dbf_record_length(h);
+  const size_t written =
+      dbf_write_synced(h, dbf_header_length(h) + uint64_t(h.current_record) * rl, slot, rl);
+  if (written != rl) {
+    dbf_error(db, kDbfShortWrite, dbf_message_short(kDbfShortWrite, unsigned(written), "REC"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace zeti
