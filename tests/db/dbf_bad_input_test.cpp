@@ -202,9 +202,9 @@ TEST(DbfBadInput, CreatingAFileReplacesTheOldOneWhole) {
   EXPECT_TRUE(dbf_close(db));
   EXPECT_TRUE(dbf_close(again));
   EXPECT_EQ(read_file(path).size(), 32u + 64 + 3);
-  // Field specifications the format cannot hold are refused before anything is written.
+  // Field descriptions the format cannot hold are refused before anything is written.
   EXPECT_FALSE(dbf_create(errors, path, 1, {"A,C,300"}));
-  EXPECT_EQ(errors.code, kDbfBadSpec);
+  EXPECT_EQ(errors.code, kDbfBadField);
   EXPECT_EQ(errors.text, "Feldbeschreibung \"A,C,300\" ungültig: Länge über 255");
   EXPECT_FALSE(dbf_create(errors, path, 1, std::vector<std::string>(65, "A,C,1")));
   EXPECT_EQ(read_file(path).size(), 32u + 64 + 3);

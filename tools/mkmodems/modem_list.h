@@ -20,7 +20,7 @@ struct ModemEntry {
 
 std::span<const ModemEntry> modem_list();
 
-// The field specifications of the file, in the order the program reads them: name,
+// The field descriptions of the file, in the order the program reads them: name,
 // remark (not read), Init 1, Init 2, Anwahl, Zusatz, Auflegen.
 std::span<const char* const> modem_fields();
 

@@ -35,7 +35,7 @@ enum DbfErrorCode {
   kDbfShortWrite = 5,
   kDbfShortRead = 6,
   kDbfBadFile = 7,   // a file whose header does not describe its content
-  kDbfBadSpec = 8,   // a field specification that cannot be created
+  kDbfBadField = 8,  // a field description ("NAME,C,40") that cannot be created
   kDbfReadOnly = 9,  // an append on a handle opened for reading only
 };
 
@@ -96,7 +96,7 @@ uint16_t dbf_record_length(const DbfHandle& h);
 // opened, or is no regular file, error 3 (so callers never offer to create over it).
 Dbf dbf_open(DbfErrors& errors, const std::string& path, uint16_t window,
              DbfAccess access = DbfAccess::ReadWrite);
-// Creates (or replaces) the file from field specifications such as "NAME,C,32" and
+// Creates (or replaces) the file from field descriptions such as "NAME,C,32" and
 // opens it. The file appears whole or not at all.
 Dbf dbf_create(DbfErrors& errors, const std::string& path, uint16_t window,
                const std::vector<std::string>& fields);

@@ -157,7 +157,7 @@ Dbf dbf_create(DbfErrors& errors, const std::string& path, uint16_t window,
   std::string file(kDbfHeaderSize, '\0');
   uint32_t record_length = 1;
   if (fields.size() > kDbfMaxCreateFields) {
-    dbf_error(failed, kDbfBadSpec, "mehr als 64 Felder");
+    dbf_error(failed, kDbfBadField, "mehr als 64 Felder");
     return failed;
   }
   for (const std::string& spec : fields) {
@@ -172,7 +172,7 @@ Dbf dbf_create(DbfErrors& errors, const std::string& path, uint16_t window,
       const unsigned long decimals =
           c3 == std::string::npos ? 0 : std::strtoul(spec.c_str() + c3 + 1, nullptr, 10);
       if (length > 255 || decimals > 255) {
-        dbf_error(failed, kDbfBadSpec,
+        dbf_error(failed, kDbfBadField,
                   "Feldbeschreibung \"" + spec + "\" ungültig: Länge über 255");
         return failed;
       }

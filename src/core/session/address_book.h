@@ -28,7 +28,7 @@ enum : int {
 constexpr int kAddressFieldCount = 16;
 // The item of each field, in field order.
 extern const int kAddressFieldItems[kAddressFieldCount];
-// The field specifications the database is created with (record length 300).
+// The field descriptions the database is created with (record length 300).
 const std::vector<std::string>& address_book_fields();
 
 // Runs the dialog; `path` is DBFFILENAME resolved. The result is always 0. With

@@ -80,7 +80,14 @@ std::string bytes_text(const std::string& s) {
 // The total time is the file length at the speed so far (unsigned 32-bit arithmetic),
 // each time shown as hh:mm:ss of its value modulo one day.
 void refresh_progress(DownloadWindow& w, Dialog& dlg, const int items[5], uint32_t received,
-                      uint32_t length, bool file_open, uint64_t free, uint32_t now) {
+                      uint32_t length, bool file_open, FreeSpaceFn free_space,
+                      const std::string& directory, uint32_t now) {
+  if (now != w.free_time || received != w.free_received) {
+    w.free = free_space ? free_space(directory) : UINT64_MAX;
+    w.free_time = now;
+    w.free_received = received;
+  }
+  const uint64_t free = w.free;
   if (file_open && !w.had_file) w.start_time = now;
   w.had_file = file_open;
   set_item_text(dlg, items[0], "%s", format_grouped(received).c_str());
@@ -164,8 +171,8 @@ std::string fif_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   set_item_text(dlg, kFifDirectory, "%s", f.directory.c_str());
   const bool open = f.fd >= 0;
   static const int progress[5] = {kFifReceived, kFifFree, kFifBar, kFifTotalTime, kFifRestTime};
-  refresh_progress(w, dlg, progress, f.position, f.file_length, open,
-                   f.free_space ? f.free_space(f.directory) : UINT64_MAX, now);
+  refresh_progress(w, dlg, progress, f.position, f.file_length, open, f.free_space, f.directory,
+                   now);
   dlg.enable(kFifCont, f.can_cont);
   dlg.enable(kFifRest, f.can_rest);
   dlg.enable(kFifSkip, f.can_skip);
@@ -216,8 +223,8 @@ std::string tsw_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   if (t.current_block) set_item_text(dlg, kTswBlock, "%u", t.current_block);
   set_item_text(dlg, kTswExpected, "%u", t.expected_block);
   static const int progress[5] = {kTswReceived, kTswFree, kTswBar, kTswTotalTime, kTswRestTime};
-  refresh_progress(w, dlg, progress, t.received, t.file_length, open,
-                   t.free_space ? t.free_space(t.directory) : UINT64_MAX, now);
+  refresh_progress(w, dlg, progress, t.received, t.file_length, open, t.free_space, t.directory,
+                   now);
   // A closed file lets the user ask for the next one.
   if (open != w.dialog->item_text(kCancel).starts_with("Abbruch") ||
       w.files_shown != t.files.size()) {

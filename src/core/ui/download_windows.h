@@ -28,6 +28,10 @@ struct DownloadWindow {
   bool had_file = false;                  // a file was open at the last refresh
   uint32_t start_time = 0;                // seconds clock when the file was opened
   bool end_requested = false;             // the cancel button was pressed
+  // The free space shown, asked of the file system once a second or after new bytes,
+  // not at every tick.
+  uint64_t free = UINT64_MAX;
+  uint32_t free_time = UINT32_MAX, free_received = UINT32_MAX;
 };
 
 // One refresh, `now` in seconds of the program clock. Returns the keys to send at
