@@ -266,6 +266,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
        type != QEvent::ShortcutOverride) ||
       stopped_)
     return QMainWindow::eventFilter(watched, event);
+  // On a real display a key reaches the top-level QWindow before its widgets: only a
+  // widget's turn counts, or the first pass would mark the event as seen unmapped.
+  if (!qobject_cast<QWidget*>(watched)) return QMainWindow::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const SeenKey now{event, type, key->key(), key->timestamp()};
   bool consumed;

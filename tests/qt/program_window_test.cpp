@@ -92,6 +92,12 @@ TEST(ProgramWindow, AltXEndsTheProgramAndNoMenuTakesIt) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(static_cast<QMenu*>(popup)->title(), "&Anzeige");
   popup->close();
+  // As a display delivers it: to the top-level window first, then to its focus widget.
+  Program r;
+  r.focus_page();
+  QTest::keyClick(r.window.windowHandle(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !r.window.isVisible(); }, 5000))
+      << "a key through the window never reached the mapping";
 }
 
 // The value fields of the status line: the sunken frame is their outermost pixels,
