@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "file_dialog.h"
 #include "qt_dialog.h"
 #include "qt_text.h"
 
@@ -162,6 +163,11 @@ int QtDialogHost::message_box(std::string_view text, std::string_view caption,
               return true;
             });
   return answer;
+}
+
+bool QtDialogHost::choose_file(const zeti::FileRequest& request, zeti::FileChoice& choice) {
+  if (unattended_) return false;
+  return run_file_dialog(owner_, request, choice);
 }
 
 void QtDialogHost::post_command(int command) {

@@ -30,6 +30,7 @@ class QtDialogHost final : public zeti::DialogHost {
   void destroy(zeti::Dialog* dialog) override;
   int message_box(std::string_view text, std::string_view caption,
                   zeti::MessageBoxStyle style) override;
+  bool choose_file(const zeti::FileRequest& request, zeti::FileChoice& choice) override;
   void post_command(int command) override;
 
   // The resources the bitmap buttons' pictures come from.

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "file_dialog.h"
 #include "qt_text.h"
 
 namespace zeti_qt {
@@ -128,43 +128,8 @@ void ViewerWindow::menu_enable(int command, bool on) {
     it->second->setEnabled(on);
 }
 
-// The patterns of the old names are in capitals; files here are mostly named in small
-// letters, so each pattern is offered in both.
-QString name_filter(const std::pair<std::string, std::string>& f) {
-  QStringList patterns;
-  for (const QString& p : QString::fromStdString(f.second).split(';', Qt::SkipEmptyParts)) {
-    patterns << p;
-    if (p.toLower() != p) patterns << p.toLower();
-  }
-  return from_cp1252(f.first) + " (" + patterns.join(' ') + ")";
-}
-
 bool ViewerWindow::choose_file(const zeti::FileRequest& request, zeti::FileChoice& choice) {
-  QFileDialog dialog(widget_, from_cp1252(request.title),
-                     QString::fromStdString(request.directory));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  QStringList filters;
-  for (const auto& f : request.filters) filters << name_filter(f);
-  dialog.setNameFilters(filters);
-  if (request.filter >= 1 && request.filter <= filters.size())
-    dialog.selectNameFilter(filters[request.filter - 1]);
-  if (request.save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  // A name with wildcards only filters; another one is offered.
-  const QString name = QString::fromStdString(request.name);
-  if (!name.contains('*') && !name.contains('?')) dialog.selectFile(name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  const QFileInfo chosen(dialog.selectedFiles().first());
-  choice.directory = chosen.absolutePath().toStdString();
-  choice.name = chosen.fileName().toStdString();
-  choice.filter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filter < 1) choice.filter = 1;
-  return true;
+  return run_file_dialog(widget_, request, choice);
 }
 
 bool ViewerWindow::clipboard_put(const zeti::RgbaImage& image) {

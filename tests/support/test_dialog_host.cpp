@@ -377,6 +377,18 @@ int TestDialogHost::message_box(std::string_view text, std::string_view caption,
   return r.answer;
 }
 
+bool TestDialogHost::choose_file(const zeti::FileRequest& request, zeti::FileChoice& choice) {
+  file_requests.push_back(request);
+  if (file_answers_.empty()) return false;
+  const std::string path = file_answers_.front();
+  file_answers_.pop_front();
+  const auto slash = path.rfind('/');
+  choice.directory = slash == std::string::npos ? request.directory : path.substr(0, slash);
+  choice.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  choice.filter = request.filter;
+  return true;
+}
+
 bool load_program_resources(zeti::ResourceFile& file) {
   return zeti::res_load_file(file, ZETI_BINARY_DIR "/ZETI.RES");
 }

@@ -145,9 +145,16 @@ class TestDialogHost : public zeti::DialogHost {
   void destroy(zeti::Dialog* dialog) override;
   int message_box(std::string_view text, std::string_view caption,
                   zeti::MessageBoxStyle style) override;
+  bool choose_file(const zeti::FileRequest& request, zeti::FileChoice& choice) override;
   void post_command(int command) override { posted_commands.push_back(command); }
 
+  // Queues the answer of the next file dialog (a path: its folder and name); an
+  // unscripted file dialog is cancelled. Every request is kept.
+  void answer_file(const std::string& path) { file_answers_.push_back(path); }
+  std::vector<zeti::FileRequest> file_requests;
+
  private:
+  std::deque<std::string> file_answers_;
   std::deque<int> answers_;
   std::deque<std::function<void(TestDialog&)>> scripts_;
 };

@@ -139,6 +139,7 @@ void save_png(Viewer& v) {
   request.filters = {{"PNG-Bild", "*.png"}};
   request.directory = v.settings ? program_path(v.home, v.settings->path) : v.home;
   request.name = "bild.png";
+  request.default_suffix = "png";
   FileChoice choice;
   if (!v.window->choose_file(request, choice)) return;
   RgbaImage image;

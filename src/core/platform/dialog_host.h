@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_request.h"
+
 namespace zeti {
 
 struct DialogTemplate;  // the parsed template record (download/dialog_template.h)
@@ -162,6 +164,9 @@ class DialogHost {
   // Shows a message box and returns the button pressed (kIdOk ...).
   virtual int message_box(std::string_view text, std::string_view caption,
                           MessageBoxStyle style) = 0;
+
+  // A modal file dialog to open or save a file; false when the user cancelled it.
+  virtual bool choose_file(const FileRequest& request, FileChoice& choice) = 0;
 
   // Posts a menu command to the main window (done after the current event).
   virtual void post_command(int command) = 0;

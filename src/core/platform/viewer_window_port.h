@@ -3,30 +3,12 @@
 // clipboard. The Qt viewer window implements it; tests use a recording fake.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "display/png_file.h"
+#include "platform/file_request.h"
 
 namespace zeti {
-
-// A file dialog's question: its title, the filters (name and patterns separated by
-// ';'), the folder, the file name and the filter (from 1) it starts with.
-struct FileRequest {
-  bool save = false;
-  std::string title;
-  std::vector<std::pair<std::string, std::string>> filters;
-  std::string directory, name;
-  int filter = 1;
-};
-
-// The user's choice: the folder, the file name in it and the filter (from 1).
-struct FileChoice {
-  std::string directory, name;
-  int filter = 1;
-};
 
 class ViewerWindowPort {
  public:
