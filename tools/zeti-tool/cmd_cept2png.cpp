@@ -31,7 +31,8 @@ constexpr char kUsage[] =
     "  --reveal          verdeckten Text zeigen (CONCEALED=1)\n"
     "  --no-attributes   Attributdarstellung aus (ATTRIBUTES=1)\n"
     "  --fonts DIR       Verzeichnis der Schriftdateien CPTwwXhh.FNT; Vorgabe: das\n"
-    "                    installierte (" ZETI_INSTALLED_FONT_DIR
+    "                    neben dem Programm (../share/zeti/FONTS), das installierte\n"
+    "                    (" ZETI_INSTALLED_FONT_DIR
     "),\n"
     "                    sonst das des Builds (" ZETI_BUILD_FONT_DIR ")\n";
 

@@ -1,6 +1,7 @@
 #include "tool_io.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -85,10 +86,24 @@ bool write_stdout(std::string_view text, const char* command) {
   return ok;
 }
 
+// The fonts beside an installed program are found from its own place (bin/../share/zeti/FONTS),
+// so a copy installed under another prefix or a DESTDIR still finds its own; then the
+// configured install folder, then the build's.
 std::string default_font_dir() {
   struct stat st;
+  auto has_fonts = [&st](const std::string& dir) {
+    return stat((dir + "/CPT12X10.FNT").c_str(), &st) == 0;
+  };
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string dir(exe, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.rfind('/'));  // bin
+    dir = dir.substr(0, dir.rfind('/'));  // the prefix
+    if (!dir.empty() && has_fonts(dir + "/share/zeti/FONTS")) return dir + "/share/zeti/FONTS";
+  }
   const std::string installed = ZETI_INSTALLED_FONT_DIR;
-  return stat((installed + "/CPT12X10.FNT").c_str(), &st) == 0 ? installed : ZETI_BUILD_FONT_DIR;
+  return has_fonts(installed) ? installed : ZETI_BUILD_FONT_DIR;
 }
 
 bool wants_help(int argc, char** argv, const char* usage) {
