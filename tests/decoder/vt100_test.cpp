@@ -67,6 +67,84 @@ TEST(Vt100, ALineFeedOnTheLastRowScrollsBeforeTheNextCharacter) {
   EXPECT_EQ(p.cell(0, 23).code, 'x');
 }
 
+void to_vt100(Decoder& d) {
+  set_terminal_mode(d, TerminalMode::Vt100);
+}
+void to_vt100_elsewhere(Decoder& d) {
+  d.datexj = false;
+  set_terminal_mode(d, TerminalMode::Vt100);
+}
+
+// Each line feed on the last row is a scroll of its own; cursor down only reaches the
+// row (a host's ESC [ 99 B must not wipe the page), and a wrap at the last cell is a
+// new line too.
+TEST(Vt100, EveryLineFeedOnTheLastRowScrollsOnce) {
+  const std::string rows = "a\r\nb\r\nc\r\nd" + kCsi + "24;1H";
+  struct Case {
+    const char* name;
+    std::string moves;
+    const char* row0;
+  };
+  const Case cases[] = {
+      {"one line feed", "\n", "b"},
+      {"two line feeds", "\n\n", "c"},
+      {"three line feeds", "\n\n\n", "d"},
+      {"cursor down 99", kCsi + "99B", "b"},
+      {"cursor down, then a line feed", kCsi + "B\n", "c"},
+      {"a wrap and a line feed", kCsi + "24;80H" + "z\n", "c"},
+      {"more line feeds than rows", std::string(40, '\n'), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPage p = decode(rows + c.moves + "x", to_vt100);
+    EXPECT_EQ(row_text(p.d(), 0), c.row0);
+    EXPECT_EQ(p.cell(0, 23).code, 'x');
+    EXPECT_EQ(p.d().st.row, 23);
+    EXPECT_EQ(p.d().vt_pending_scroll, 0);
+  }
+}
+
+// Sequences the mode does not carry out are taken whole up to their final byte: an
+// escape sequence's intermediates (0x20-0x2F) up to a final 0x30-0x7E, a control
+// sequence's parameters (0x30-0x3F) and intermediates up to a final 0x40-0x7E. Nothing
+// of them is shown; a control inside one still works.
+TEST(Vt100, UnknownSequencesAreTakenWholeByTheirFinalByte) {
+  const std::string sequences[] = {
+      ESC + "(B",             // the ASCII set into G0
+      ESC + ")0",             // line drawing into G1
+      ESC + "$)B",            // two intermediates
+      ESC + "7" + ESC + "8",  // cursor saved and restored
+      ESC + "=" + ESC + ">",  // keypad modes
+      ESC + "c",              // a full reset
+      ESC + "#8",             // the alignment test (DATEXJ off: no switch)
+      ESC + "%G",             // UTF-8 (DATEXJ off)
+      kCsi + ">c",            // the secondary device attributes
+      kCsi + "0 q",           // the cursor's shape: an intermediate
+      kCsi + "!p",            // a soft reset
+      kCsi + "38:5:196m",     // sub-parameters
+      kCsi + "?1049h",        // a value beyond a byte: not the cursor's 25
+      kCsi + "?2004l",
+      kCsi + "<0;1;1M",
+  };
+  for (const std::string& s : sequences) {
+    SCOPED_TRACE(testing::PrintToString(s));
+    DecodedPage p = decode(kCsi + "?25l" + "ab" + s + "x", to_vt100_elsewhere);
+    EXPECT_EQ(row_text(p.d(), 0), "abx");
+    EXPECT_EQ(p.d().state, &state_vt100_ground);
+    EXPECT_FALSE(p.d().st.cursor_visible) << "the cursor stays hidden";
+    EXPECT_EQ(p.cell(2, 0).fg, 7) << "the rendition unchanged";
+    EXPECT_EQ(p.cell(2, 0).flash, 0);
+  }
+  // A CR, an ESC or a byte of the upper half ends a sequence cut short and is taken as
+  // in the ground state; DEL inside one is ignored.
+  DecodedPage p =
+      decode("ab" + ESC + "(\rx" + ESC + "[1" + ESC + "[Cy" + ESC + "[2\x7f;3Hz" + ESC + "[\x84",
+             to_vt100_elsewhere);
+  EXPECT_EQ(row_text(p.d(), 0), "xby");
+  EXPECT_EQ(p.cell(2, 1).code, 'z');
+  EXPECT_EQ(p.cell(3, 1).glyph, 512 + 4);
+}
+
 TEST(Vt100, Erasing) {
   const std::string page = kCsi + "1;1H" + "aaaa" + kCsi + "2;1H" + "bbbb" + kCsi + "2;3H";
   struct Case {

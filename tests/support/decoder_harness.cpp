@@ -29,9 +29,17 @@ DecodedPage new_page(bool shortcuts) {
   return p;
 }
 
-DecodedPage decode(std::string_view bytes) {
+DecodedPage decode(std::string_view bytes, void (*setup)(zeti::Decoder&)) {
+  auto fresh = [setup](bool shortcuts) {
+    DecodedPage p = new_page(shortcuts);
+    if (setup) {
+      setup(p.d());
+      p.renderer->clear();
+    }
+    return p;
+  };
   // The rules as written, byte by byte: what every other way of feeding must give.
-  DecodedPage reference = new_page(false);
+  DecodedPage reference = fresh(false);
   for (char c : bytes) zeti::decode_byte(reference.d(), static_cast<uint8_t>(c));
   // The page with its drawn copies must be the same, and the flushes and dirty areas.
   // (The cells drawn differ: a shortcut draws a cell changed by several bytes once. The
@@ -49,14 +57,14 @@ DecodedPage decode(std::string_view bytes) {
     }
     return true;
   };
-  DecodedPage whole = new_page();
+  DecodedPage whole = fresh(true);
   whole.feed(bytes);
   same(whole, "decoding the stream whole");
-  DecodedPage single = new_page();
+  DecodedPage single = fresh(true);
   for (char c : bytes) zeti::decode_byte(single.d(), static_cast<uint8_t>(c));
   same(single, "decoding byte by byte");
   for (size_t k = 1; k < bytes.size(); ++k) {
-    DecodedPage split = new_page();
+    DecodedPage split = fresh(true);
     split.feed(bytes.substr(0, k));
     split.feed(bytes.substr(k));
     if (!same(split, "feeding the stream split at byte " + std::to_string(k))) break;

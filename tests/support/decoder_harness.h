@@ -28,7 +28,8 @@ DecodedPage new_page(bool shortcuts = true);
 // decoder without shortcuts, fed byte by byte, ends with the same model and the same
 // flushes and dirty areas, and so does the decoder fed byte by byte and fed in two
 // pieces at every offset. A failure names the first differing row, column and field.
-DecodedPage decode(std::string_view bytes);
+// `setup` prepares every fresh decoder first (a terminal mode, DATEXJ).
+DecodedPage decode(std::string_view bytes, void (*setup)(zeti::Decoder&) = nullptr);
 
 // The page text of a row (code page 437 bytes), trailing blanks removed.
 std::string row_text(const zeti::Decoder& d, int row);

@@ -147,12 +147,15 @@ struct Decoder {
   // lowers it, CLEAR CON clears it.
   uint16_t cursor_on_count = 0;
   bool identification_requested = false;
-  // VT100 mode: the reports the session answers, the line feed that scrolls before the
-  // next character, and DATEXJ (the line leads to the videotex service), which allows
-  // the switch back to CEPT and picks the German national variant.
+  // VT100 mode: the reports the session answers, the scrolls waiting for the next
+  // character (one per line feed on the last row), the national variant shown (German
+  // or the plain ASCII signs; what is sent follows it), and DATEXJ (the line leads to
+  // the videotex service), which allows the switch back to CEPT and picks the German
+  // national variant.
   bool cursor_report_requested = false;
   bool third_report_requested = false;
-  bool vt_pending_scroll = false;
+  uint8_t vt_pending_scroll = 0;
+  bool vt100_german = true;
   bool datexj = true;
   bool started = false;
   // false: no shortcut at all, the rules as written, byte by byte: no text runs, every

@@ -180,6 +180,7 @@ void compare_state(Comparison& c, const Decoder& a, const Decoder& b) {
   c.value("cursor report requested", a.cursor_report_requested, b.cursor_report_requested);
   c.value("third report requested", a.third_report_requested, b.third_report_requested);
   c.value("VT100 pending scroll", a.vt_pending_scroll, b.vt_pending_scroll);
+  c.value("VT100 national variant", a.vt100_german, b.vt100_german);
   c.value("DATEXJ", a.datexj, b.datexj);
   c.value("cursor drawn", a.cursor.drawn, b.cursor.drawn);
   c.value("cursor drawn column", a.cursor.column, b.cursor.column);

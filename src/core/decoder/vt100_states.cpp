@@ -27,15 +27,27 @@ void vt_up(Decoder& d, int n) {
   for (; n > 0 && d.st.row > 0; --n) --d.st.row;
 }
 
+// A new line on the last row scrolls before the next character, once per line: two
+// line feeds there scroll twice. More than the page's rows would only blank it again.
+void vt_new_line(Decoder& d) {
+  if (d.st.row < d.page.format.last_row) {
+    ++d.st.row;
+    return;
+  }
+  d.st.scroll_top = 0;
+  d.st.scroll_bottom = d.page.format.last_row;
+  if (d.vt_pending_scroll <= d.page.format.last_row) ++d.vt_pending_scroll;
+}
+
+// Cursor down (ESC [ n B) stops at the last row and leaves at most one scroll waiting,
+// so a host's ESC [ 99 B to reach the bottom does not wipe the page.
 void vt_down(Decoder& d, int n) {
   for (; n > 0; --n) {
     if (d.st.row < d.page.format.last_row) {
       ++d.st.row;
     } else {
-      // The scroll happens before the next character.
-      d.st.scroll_top = 0;
-      d.st.scroll_bottom = d.page.format.last_row;
-      d.vt_pending_scroll = true;
+      if (!d.vt_pending_scroll) vt_new_line(d);
+      return;
     }
   }
 }
@@ -46,7 +58,7 @@ void vt_right(Decoder& d, int n) {
       ++d.st.column;
     } else if (d.st.wrap) {
       d.st.column = 0;
-      vt_down(d, 1);
+      vt_new_line(d);
     }
   }
 }
@@ -63,10 +75,7 @@ void vt_left(Decoder& d, int n) {
 }
 
 void vt_write(Decoder& d, uint8_t byte) {
-  if (d.vt_pending_scroll) {
-    d.vt_pending_scroll = false;
-    scroll_up(d);
-  }
+  for (; d.vt_pending_scroll; --d.vt_pending_scroll) scroll_up(d);
   PageCell& t = d.st.templ;
   t.char_set = kSetVt100;
   t.code = byte;
@@ -243,23 +252,68 @@ void state_vt100_switch_back(Decoder& d, uint8_t byte) {
   }
 }
 
-// After ESC in VT100 mode.
+// The ground state of the present mode (CEPT while ESC [ from CEPT waits for the
+// switch).
+DecoderStateFn ground_of(const Decoder& d) {
+  return d.terminal_mode == TerminalMode::Vt100 ? state_vt100_ground : state_ground;
+}
+
+// A byte that cannot continue a sequence (a control, a byte of the upper half) ends
+// it unfinished and is taken as the ground state takes it, so a CR or ESC inside a
+// broken sequence is not lost. DEL is ignored inside sequences.
+void end_in_ground(Decoder& d, uint8_t byte) {
+  if (byte == 0x7F) return;
+  d.csi = CsiParameters{};
+  d.state = ground_of(d);
+  d.state(d, byte);
+}
+
+// ESC, intermediates (0x20-0x2F), waiting for the final byte (0x30-0x7E) that ends the
+// sequence: designations such as ESC ( B and every other escape sequence of a host
+// are taken whole and do nothing here.
+void state_vt100_escape_intermediate(Decoder& d, uint8_t byte) {
+  if (byte >= 0x20 && byte <= 0x2F) return;
+  if (byte >= 0x30 && byte <= 0x7E)
+    d.state = state_vt100_ground;
+  else
+    end_in_ground(d, byte);
+}
+
+// A control sequence that is none of ours (private markers other than '=' and '?',
+// sub-parameters, intermediates): the rest up to its final byte (0x40-0x7E) is taken
+// and the function not carried out.
+void state_vt100_csi_ignore(Decoder& d, uint8_t byte) {
+  if (byte >= 0x20 && byte <= 0x3F) return;
+  if (byte >= 0x40 && byte <= 0x7E) {
+    d.csi = CsiParameters{};
+    d.state = ground_of(d);
+  } else {
+    end_in_ground(d, byte);
+  }
+}
+
+// After ESC in VT100 mode:
+//   [          -> CSI
+//   # %        -> back to CEPT on a videotex line (else intermediates as any other)
+//   0x20-0x2F  -> intermediates, up to the final byte
+//   0x30-0x7E  -> the final byte of a two-byte sequence: done
+//   other      -> the sequence ends, the byte taken by the ground state
 void state_vt100_escape(Decoder& d, uint8_t byte) {
   if (byte == 0x5B) {
     d.csi = CsiParameters{};
     d.state = state_vt100_csi;
-  } else if (byte == 0x23) {
-    if (d.datexj) {
-      d.requested_mode = TerminalMode::Cept;
-      d.state = state_full_attribute;
-    }
-  } else if (byte == 0x25) {
-    if (d.datexj) {
-      d.switch_step = 0;
-      d.state = state_vt100_switch_back;
-    }
-  } else {
+  } else if (byte == 0x23 && d.datexj) {
+    d.requested_mode = TerminalMode::Cept;
+    d.state = state_full_attribute;
+  } else if (byte == 0x25 && d.datexj) {
+    d.switch_step = 0;
+    d.state = state_vt100_switch_back;
+  } else if (byte >= 0x20 && byte <= 0x2F) {
+    d.state = state_vt100_escape_intermediate;
+  } else if (byte >= 0x30 && byte <= 0x7E) {
     d.state = state_vt100_ground;
+  } else {
+    end_in_ground(d, byte);
   }
 }
 
@@ -281,7 +335,7 @@ void state_vt100_ground(Decoder& d, uint8_t byte) {
       break;
     case 0x08: vt_left(d, 1); break;
     case 0x09: vt_right(d, 1); break;
-    case 0x0A: vt_down(d, 1); break;
+    case 0x0A: vt_new_line(d); break;
     case 0x0B: vt_up(d, 1); break;
     case 0x0C:
       empty_capture(d);
@@ -310,26 +364,36 @@ void state_vt100_ground(Decoder& d, uint8_t byte) {
   }
 }
 
-// Digits accumulate, ';' starts the next parameter, '=' and '?' are parameters of their
-// own; any other byte is the final. Then the ground state of the present mode.
+// The parameters (0x30-0x3F): digits accumulate (up to 255), ';' starts the next parameter, '='
+// and '?' are parameters of their own; the other parameter bytes and intermediates
+// make a sequence that is none of ours. A final byte (0x40-0x7E) carries the function
+// out; then the ground state of the present mode.
 void state_vt100_csi(Decoder& d, uint8_t byte) {
   CsiParameters& p = d.csi;
   if (byte >= 0x30 && byte <= 0x39) {
+    // A value beyond a byte stays at 255 (ESC [ ? 1049 h must not read as 25).
+    const bool full = p.values[p.index] > 25 || (p.values[p.index] == 25 && byte > 0x35);
     csi_digit(p, byte);
+    if (full) p.values[p.index] = 255;
   } else if (byte == 0x3B || byte == 0x3D || byte == 0x3F) {
     if (byte != 0x3B) {
       p.values[p.index] = byte;
       p.given |= static_cast<uint16_t>(1u << p.index);
     }
     csi_next(p);
-  } else {
-    d.state = d.terminal_mode == TerminalMode::Vt100 ? state_vt100_ground : state_ground;
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    d.state = state_vt100_csi_ignore;
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    d.state = ground_of(d);
     vt100_final(d, byte);
     p = CsiParameters{};
+  } else {
+    end_in_ground(d, byte);
   }
 }
 
 void set_vt100_national(Decoder& d, bool german) {
+  d.vt100_german = german;
   for (size_t i = 0; i < sizeof kNationalPositions; ++i)
     d.vt100_glyphs[kNationalPositions[i]] = german ? kGermanGlyphs[i] : kPlainGlyphs[i];
   // A cell takes its glyph from the table when it is committed: the cells written
@@ -340,7 +404,7 @@ void set_vt100_national(Decoder& d, bool german) {
 
 void set_terminal_mode(Decoder& d, TerminalMode mode) {
   d.terminal_mode = d.requested_mode = mode;
-  d.vt_pending_scroll = false;
+  d.vt_pending_scroll = 0;
   if (mode == TerminalMode::Vt100) {
     set_screen_format(d, ScreenFormatName::C);
     set_vt100_national(d, d.datexj);
