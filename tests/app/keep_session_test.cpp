@@ -1,7 +1,7 @@
 // Keeping what a centre sends, through the shell's commands in a session with a small
-// centre on loopback: the page as text in both encodings (new names, the append
-// forms, a failed write), the session recording played back page by page, and the
-// page saved as CEPT rendering as the window shows it, then loaded offline.
+// centre on loopback: the page as text in both encodings (new names, a failed write), the session
+// recording played back page by page, and the page saved as CEPT rendering as the window shows it,
+// then loaded offline.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -112,10 +112,12 @@ class KeepSession : public ::testing::Test {
 };
 
 // The menu names F3, F4, F5 and their Shift and Alt forms; the key tables leave
-// these keys free, so the shell takes them for the menu's commands.
+// these keys free, so the shell takes them for the menu's commands. Sending a text
+// (Shift+F5, Shift+Alt+F5) needs a connection: greyed offline, and the keys say why.
 TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
-  for (int command : {20049, 20027, 20051, 20053, 20048, 20032, 20025})
+  for (int command : {20049, 20027, 20051, 20053, 20048})
     EXPECT_TRUE(window.enabled[command]) << command;
+  for (int command : {20032, 20025}) EXPECT_FALSE(window.enabled[command]) << command;
   auto key = [&](int vk, std::initializer_list<int> held) {
     for (int m : held) zeti::zeti_key(z, m, 0);
     zeti::zeti_key(z, vk, 0);
@@ -127,9 +129,12 @@ TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
   key(116, {18});      // Alt+F5
   key(116, {16});      // Shift+F5
   key(116, {18, 16});  // Shift+Alt+F5
-  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")),
-            zeti::page_text_cp437(*z.decoder) + zeti::page_text_cp437(*z.decoder));
-  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), welcome + welcome);
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), zeti::page_text_cp437(*z.decoder));
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), welcome);
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  for (const auto& box : dialogs.boxes)
+    EXPECT_EQ(box.text, "Ein Text kann nur bei bestehender Verbindung gesendet werden.");
+  dialogs.boxes.clear();
   key(115, {});  // F4
   EXPECT_TRUE(window.checked[20051]);
   key(115, {});
@@ -144,7 +149,7 @@ TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {
+TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNames) {
   ASSERT_TRUE(zeti_test::write_file(home.file("ZETI0001.TXT"), "schon da"));
   dial();
   const std::string seen = zeti::page_text_utf8(*z.decoder);  // what cept2txt gives
@@ -175,14 +180,9 @@ TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {
   EXPECT_EQ(window.messages.back(), "Text gespeichert: " + home.file("ZETI0003.TXT"));
 
   next_page();
-  zeti::zeti_command(z, 20032);  // Shift+F5: appended to the MS-DOS text
-  zeti::zeti_command(z, 20025);  // Shift+Alt+F5: appended to the Windows text
-  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")),
-            dos + zeti::page_text_cp437(*z.decoder));
-  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0003.TXT")),
-            seen + zeti::page_text_utf8(*z.decoder));
-  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0004.TXT")), "") << "no new file";
-  EXPECT_EQ(window.messages.back(), "Text angeh\xe4ngt: " + home.file("ZETI0003.TXT"));
+  zeti::zeti_command(z, 20053);  // the next page: a file of its own
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0004.TXT")), zeti::page_text_cp437(*z.decoder));
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), dos);
   EXPECT_TRUE(dialogs.boxes.empty());
 
   // A folder that cannot take files: a message box, and every file stays as it was.
@@ -192,7 +192,7 @@ TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNamesAndAppended) {
   EXPECT_EQ(dialogs.boxes[0].text.rfind("Datei nicht geschrieben: " + z.keep.folder, 0), 0u)
       << dialogs.boxes[0].text;
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), "schon da");
-  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")).size(), 2u * 24u * 42u);
+  EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), dos);
 }
 
 // A page end as the player reports it: the page's text.

@@ -252,6 +252,32 @@ TEST_F(DialLogin, SentTextsAreQuotedAndSplitOverLines) {
   EXPECT_EQ(got[3].size() - 7 + got[4].size() - 7, 150u);
 }
 
+// On another host there is no log-in the shell can see, so the script does not wait
+// for one; a VT100 host there gets the PC characters as they are, not as CEPT codes.
+TEST_F(DialLogin, SentTextsToAnotherHostWaitForNoLogInAndStayUntranslatedInVt100) {
+  line.dxj = 0;
+  line.word |= zeti::kLineDcd;
+  port.on_command = nullptr;  // online: the shell's dial does nothing
+  for (zeti::TerminalMode mode : {zeti::TerminalMode::Cept, zeti::TerminalMode::Vt100}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    decoder.terminal_mode = mode;
+    line.calls.clear();
+    ASSERT_TRUE(zeti::script_send_texts(s,
+                                        "Gr\x81\xe1"
+                                        "e\r",
+                                        {"$+\r"}));
+    EXPECT_EQ(
+        lines_of(read_file(macro_path("~SENDTXT.MAK"))),
+        (std::vector<std::string>{"CONNECT", "SEND \"Gr\\201\\341e\\015\"", "SEND \"$+\\015\""}));
+    run_to_end();
+    const bool translated = mode == zeti::TerminalMode::Cept;
+    EXPECT_EQ(line.calls, (std::vector<SendCall>{{SendCall::Text, translated,
+                                                  "Gr\x81\xe1"
+                                                  "e\r"},
+                                                 {SendCall::Text, translated, "$+\r"}}));
+  }
+}
+
 TEST_F(SessionTest, TerminalAnswersOnePerIdleTickInOrder) {
   s.answers.dct_reply = "R";
   s.answers.dial_board = "D";

@@ -23,10 +23,10 @@ namespace {
 constexpr int kSaveCept = 20049, kLoadCept = 20027;
 constexpr int kRecord = 20051;
 constexpr int kTextDos = 20053, kTextWindows = 20048;
-constexpr int kAppendDos = 20032, kAppendWindows = 20025;
+constexpr int kSendDos = 20032, kSendWindows = 20025;  // the input menu's (send_texts.h)
 // Clearings tried from the newest back when a page is saved.
 constexpr int kClearingsTried = 64;
-// Larger files are neither a page nor a text to append to.
+// Larger files are no page.
 constexpr off_t kLargestFile = off_t{64} << 20;
 
 std::string folder(const Zeti& z) {
@@ -73,32 +73,14 @@ bool read_whole(const std::string& path, off_t limit, std::string& out, std::str
   return true;
 }
 
-// A new file, or the page added to the one the same command wrote last.
-void save_text(Zeti& z, bool dos, bool append) {
+// The page as a new text file.
+void save_text(Zeti& z, bool dos) {
   const std::string text = dos ? page_text_cp437(*z.decoder) : page_text_utf8(*z.decoder);
-  std::string& last = dos ? z.keep.text_cp437 : z.keep.text_utf8;
-  const char* caption = "Text speichern";
-  std::string error;
-  if (append && !last.empty()) {
-    std::string old;  // a file removed meanwhile is made anew
-    if (file_exists(last) && !read_whole(last, kLargestFile, old, error)) {
-      refuse(z, "Der Text kann nicht an " + last + " angeh\xc3\xa4ngt werden (" + error + ").",
-             caption);
-      return;
-    }
-    if (!output_file_write(last, old + text, &error)) {
-      refuse(z, error, caption);
-      return;
-    }
-    tell(z, "Text angeh\xc3\xa4ngt: " + last);
-    return;
-  }
-  std::string path;
+  std::string path, error;
   if (!output_file_write_unique(folder(z), "TXT", text, &path, &error)) {
-    refuse(z, error, caption);
+    refuse(z, error, "Text speichern");
     return;
   }
-  last = path;
   tell(z, "Text gespeichert: " + path);
 }
 
@@ -250,10 +232,8 @@ void keep_fed(void* zeti, const uint8_t* bytes, size_t count) {
 
 bool keep_command(Zeti& z, int command) {
   switch (command) {
-    case kTextDos: save_text(z, true, false); break;
-    case kTextWindows: save_text(z, false, false); break;
-    case kAppendDos: save_text(z, true, true); break;
-    case kAppendWindows: save_text(z, false, true); break;
+    case kTextDos: save_text(z, true); break;
+    case kTextWindows: save_text(z, false); break;
     case kRecord: recording_toggle(z); break;
     case kSaveCept: save_cept(z); break;
     case kLoadCept: load_cept(z); break;
@@ -267,8 +247,8 @@ int keep_key_command(const Zeti& z, int virtual_key, uint32_t key_data) {
     int key, state, command;  // state: the key table's index, 0 none, 1 Shift, 8 Alt
   };
   static constexpr Accelerator kKeys[] = {
-      {114, 0, kSaveCept},  {114, 1, kLoadCept},    {115, 0, kRecord},        {116, 0, kTextDos},
-      {116, 1, kAppendDos}, {116, 8, kTextWindows}, {116, 9, kAppendWindows},
+      {114, 0, kSaveCept}, {114, 1, kLoadCept},    {115, 0, kRecord},      {116, 0, kTextDos},
+      {116, 1, kSendDos},  {116, 8, kTextWindows}, {116, 9, kSendWindows},
   };
   const KeyTable* table = key_table_for_mode(z.keys, static_cast<int>(z.decoder->terminal_mode));
   if (!table || (key_data & kKeyDataReleased) || (z.keys.key_modifiers & kModSuspended)) return 0;

@@ -1,8 +1,7 @@
 // Keeping what the line brings: the page as text (code page 437 or UTF-8), the bytes
 // that built the page as a CEPT file and loading one, and the session recording in
 // the log-file format. New files get the first free name ZETInnnn.EXT in the folder;
-// nothing that exists is overwritten, and the append forms add to the file the same
-// command wrote last.
+// nothing that exists is overwritten.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +19,10 @@ struct Decoder;
 constexpr size_t kKeptPageBytes = size_t{1} << 20;
 
 struct Keep {
-  std::string folder;                 // where new files go; empty: the Zeti home
-  std::string text_cp437, text_utf8;  // the text files written last, for the append forms
-  std::string cept;                   // the CEPT page saved last, the one loading takes
-  std::string page_bytes;             // what the decoder took since its reset
-  int recording_fd = -1;              // the session recording, -1 while none runs
+  std::string folder;      // where new files go; empty: the Zeti home
+  std::string cept;        // the CEPT page saved last, the one loading takes
+  std::string page_bytes;  // what the decoder took since its reset
+  int recording_fd = -1;   // the session recording, -1 while none runs
   std::string recording_path;
 };
 
@@ -33,12 +31,13 @@ void keep_fed(void* zeti, const uint8_t* bytes, size_t count);
 // Bytes the decoder takes outside the line (the welcome page), and its reset.
 void keep_page_bytes(Keep& k, std::string_view bytes);
 void keep_page_reset(Keep& k);
-// The commands of the output menus (F3, F4, F5, Alt+F5 and their shifted forms); false
-// for any other command.
+// The commands of the output menu (F3, F4, F5, Alt+F5) and the loading of a CEPT file
+// (Shift+F3); false for any other command.
 bool keep_command(Zeti& z, int command);
-// The keys the output menus name (F3, Shift+F3, F4, F5, Shift+F5, Alt+F5,
-// Shift+Alt+F5), where the key table of the terminal mode leaves that key without an
-// action: the command of the key pressed in the present modifier state, or 0.
+// The keys the output and input menus name (F3, Shift+F3, F4, F5, Alt+F5, and Shift+F5,
+// Shift+Alt+F5 for sending a text, send_texts.h), where the key table of the terminal
+// mode leaves that key without an action: the command of the key pressed in the
+// present modifier state, or 0.
 int keep_key_command(const Zeti& z, int virtual_key, uint32_t key_data);
 // The recording closed at exit.
 void keep_stop(Zeti& z);

@@ -1,4 +1,5 @@
 // The menu commands the shell carries out itself or hands to their module.
+#include "app/send_texts.h"
 #include "app/zeti.h"
 #include "calendar/date_time.h"
 #include "config/program_path.h"
@@ -141,6 +142,9 @@ void zeti_command(Zeti& z, int command) {
     case 20013: dial(z); break;
     case 20016: hang_up(z); break;
     case 20033: script_login(z.session); break;
+    // Offline the mode changes at the next tick; online the centre is asked, and its
+    // switch sequence changes it.
+    case 20044: script_terminal_change(z.session); break;
     case 20001:
       if (z.dialogs) dialog_run(*z.dialogs, z.resources, 101, about_proc);
       break;
@@ -252,7 +256,8 @@ void zeti_command(Zeti& z, int command) {
       if (z.window) z.window->close();
       break;
     default:
-      if (keep_command(z, command)) break;  // the output menus
+      if (keep_command(z, command)) break;  // the output menu, loading a page
+      if (send_texts_command(z, command)) break;
       // The tool windows' and the viewer's commands; others are greyed.
       if (!shell_picture_command(z, command)) shell_tool_command(z, command);
       break;

@@ -7,6 +7,7 @@
 
 #include "calendar/date_time.h"
 
+#include "app/send_texts.h"
 #include "decoder/page_ops.h"
 #include "session/connection_scripts.h"
 #include "session/macro_tick.h"
@@ -19,8 +20,13 @@ namespace {
 // Commands that work in this build; the menu shows every other one greyed.
 constexpr int kWorkingCommands[] = {20001, 20002, 20003, 20004, 20007, 20009, 20010, 20013, 20014,
                                     20015, 20017, 20018, 20020, 20022, 20023, 20024, 20025, 20027,
-                                    20032, 20045, 20046, 20048, 20049, 20051, 20053, 20054, 20055,
-                                    20056, 20057, 20058, 20059, 20076, 20077, 20085};
+                                    20032, 20044, 20045, 20046, 20048, 20049, 20051, 20053, 20054,
+                                    20055, 20056, 20057, 20058, 20059, 20076, 20077, 20085};
+
+// The terminal item names the mode it switches to.
+const char* terminal_item_text(bool vt100) {
+  return vt100 ? "&Terminal CEPT-1\tAlt+T" : "&Terminal VT100/ANSI\tAlt+T";
+}
 
 bool working(int command) {
   for (int c : kWorkingCommands)
@@ -46,6 +52,7 @@ void online_transition(Zeti& z) {
     z.window->menu_enable(20016, true);
     z.window->menu_enable(20033, true);
     terminal_button_enable(z, true);
+    send_texts_menu(z, true);
   }
   s.dialling = s.hanging_up = false;
 }
@@ -92,6 +99,7 @@ void offline_transition(Zeti& z) {
     z.window->menu_enable(20016, false);
     z.window->menu_enable(20033, false);
     shell_connect_buttons_enable(z, true);
+    send_texts_menu(z, false);
   }
   s.dialling = s.hanging_up = s.logged_in = false;
   z.session.logged_in = false;
@@ -176,16 +184,20 @@ void clock_ticks(Zeti& z) {
   }
 }
 
-// At the end of the tick: the terminal mode the decoder asked for.
+// At the end of the tick: the terminal mode the decoder asked for, and the national
+// variant of what is sent following the one the page shows (the mode's entry picks
+// it, the host may change it at any time).
 void shell_terminal_mode(Zeti& z) {
   Decoder& d = *z.decoder;
-  if (d.requested_mode == d.terminal_mode) return;
-  if (z.window) {
-    const bool vt100 = d.requested_mode == TerminalMode::Vt100;
-    z.window->menu_text(20044, vt100 ? "&Terminal CEPT-1\tAlt+T" : "&Terminal VT100/ANSI\tAlt+T");
-    z.window->toolbar_check(20044, vt100);
+  if (d.requested_mode != d.terminal_mode) {
+    if (z.window) {
+      const bool vt100 = d.requested_mode == TerminalMode::Vt100;
+      z.window->menu_text(20044, terminal_item_text(vt100));
+      z.window->toolbar_check(20044, vt100);
+    }
+    set_terminal_mode(d, d.requested_mode);
   }
-  set_terminal_mode(d, d.requested_mode);
+  z.transport.vt100_national = d.terminal_mode == TerminalMode::Vt100 && d.vt100_german;
 }
 
 // The timer's counters post the derived ticks as private messages: once a second,
@@ -270,13 +282,14 @@ void shell_set_initial_menu(Zeti& z) {
   shell_check_driver_items(z);
   z.window->menu_enable(20016, false);
   z.window->menu_enable(20033, false);
+  send_texts_menu(z, false);
   terminal_button_enable(z, true);
   z.window->menu_check(20046, z.decoder->options.optimize != 0);
   z.window->menu_check(20004, z.decoder->options.attributes == 0);
   z.window->menu_check(20010, z.decoder->options.concealed != 0);
-  z.window->menu_text(20044, z.decoder->terminal_mode == TerminalMode::Cept
-                                 ? "&Terminal VT100/ANSI\tAlt+T"
-                                 : "&Terminal CEPT-1\tAlt+T");
+  const bool vt100 = z.decoder->terminal_mode == TerminalMode::Vt100;
+  z.window->menu_text(20044, terminal_item_text(vt100));
+  z.window->toolbar_check(20044, vt100);
 }
 
 void shell_tools_after_pump(Zeti& z, uint16_t changed);

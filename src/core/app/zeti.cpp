@@ -17,12 +17,18 @@ namespace zeti {
 namespace {
 
 // The key mapping's characters go to the line unconverted; its commands are posted.
+// In VT100 mode on a videotex line they take the mode's conversions (the videotex
+// function keys as their VT100 codes, the German letters as the national variant's
+// 7-bit codes while it is shown), which send_text applies there.
 class ShellKeyOutput final : public KeyOutput {
  public:
   explicit ShellKeyOutput(Zeti& z) : z_(z) {}
   void send_raw(const uint8_t* bytes, size_t count) override {
-    if (line_online(z_.transport))
-      zeti::send_raw(z_.transport, bytes, count);
+    Transport& t = z_.transport;
+    if (line_online(t) && line_datexj(t) && line_terminal_mode(t) == TerminalMode::Vt100)
+      zeti::send_text(t, bytes, count, false);
+    else if (line_online(t))
+      zeti::send_raw(t, bytes, count);
     else
       for (size_t i = 0; i < count; ++i) send_byte(z_.transport, bytes[i]);
   }

@@ -144,9 +144,13 @@ bool script_terminal_change(Session& s) {
 }
 
 bool script_send_texts(Session& s, std::string_view text, const std::vector<std::string>& list) {
-  Script script(s, "~SENDTXT.MAK");
+  // Another host has no log-in the shell can see: waiting for it would never end. A
+  // VT100 host there takes the PC characters as they are, not as CEPT codes.
+  const bool service = !s.line || s.line->datexj();
+  const bool vt100 = s.decoder && s.decoder->terminal_mode == TerminalMode::Vt100;
+  Script script(s, "~SENDTXT.MAK", !service && vt100);
   script.line("CONNECT");
-  script.line("WAIT LOG");
+  if (service) script.line("WAIT LOG");
   // A text too long for one macro line goes out over several SEND lines.
   auto send = [&script](std::string_view t) {
     constexpr size_t kRoom = kMacroLineMax - 7;  // SEND "..."

@@ -8,7 +8,7 @@
 //   "~logout.mak"   leaving the service
 //   "~discon.mak"   hanging up with the HANGUP string (or DTR at once)
 //   "~TERMCHG.MAK"  asking the centre for the other terminal mode
-//   "~SENDTXT.MAK"  sending texts after dialling and logging in
+//   "~SENDTXT.MAK"  sending texts once connected (and logged in to the service)
 // The identifier and the password go into the scripts only in scrambled form.
 #pragma once
 

@@ -60,7 +60,8 @@ struct Transport {
   uint32_t received_byte_count = 0;  // bytes read from the driver; the shell clears it
 
   bool log_replay = false;      // set while the log-file driver is open
-  bool vt100_national = false;  // the German national variant of VT100 mode is on
+  bool vt100_national = false;  // the German national variant of VT100 mode is shown (the shell
+                                // keeps it with the decoder's)
   std::string mode_text;        // the status line's MODE field, set by line_open
   std::string open_error;       // why line_open could not open the driver (German), or empty
 
