@@ -240,6 +240,13 @@ TEST_F(DialLogin, TerminalChangeOfflineOnlyAsksTheDecoder) {
             (std::vector<std::string>{"CLEAR DCT,CON", "SEND INI,\"707\",TER", "WAIT DCT",
                                       "SEND \"j\"", "WAIT 20,1,24,\"SH604\"", "SEND \".\",CR",
                                       "WAIT CON", "SEND \"n\""}));
+  // Another host has no page 707: the mode changes as offline, no script waits.
+  std::remove(macro_path("~TERMCHG.MAK").c_str());
+  line.dxj = 0;
+  decoder.requested_mode = zeti::TerminalMode::Cept;
+  EXPECT_TRUE(zeti::script_terminal_change(s));
+  EXPECT_EQ(decoder.requested_mode, zeti::TerminalMode::Vt100);
+  EXPECT_EQ(read_file(macro_path("~TERMCHG.MAK")), "");
 }
 
 TEST_F(DialLogin, SentTextsAreQuotedAndSplitOverLines) {

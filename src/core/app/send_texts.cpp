@@ -94,7 +94,8 @@ void send_file(Zeti& z, bool dos) {
            caption);
     return;
   }
-  if (!script_send_texts(z.session, {}, lines)) {
+  const std::vector<std::string> rest(lines.begin() + 1, lines.end());
+  if (!script_send_texts(z.session, lines.front(), rest)) {
     refuse(z, "Das Makro zum Senden kann nicht geschrieben werden.", caption);
     return;
   }

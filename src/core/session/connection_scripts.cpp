@@ -126,7 +126,9 @@ bool script_terminal_change(Session& s) {
   if (!s.decoder) return false;
   Decoder& d = *s.decoder;
   bool to_vt100 = d.terminal_mode == TerminalMode::Cept;
-  if (!online(s)) {
+  // Only the videotex service switches on request; another host has no page 707 and
+  // would leave the script waiting for ever, so there the mode changes as offline.
+  if (!online(s) || !s.line->datexj()) {
     d.requested_mode = to_vt100 ? TerminalMode::Vt100 : TerminalMode::Cept;
     return true;
   }

@@ -27,7 +27,8 @@ bool script_logout(Session& s);
 // False when no script could be used (no DTR hang-up and no HANGUP string): the
 // shell then starts the logout script instead.
 bool script_disconnect(Session& s);
-// Asks for the other terminal mode: offline the decoder is told at once.
+// Asks for the other terminal mode: offline, and on a line to another host than the
+// videotex service, the decoder is told at once.
 bool script_terminal_change(Session& s);
 bool script_send_texts(Session& s, std::string_view text, const std::vector<std::string>& list);
 
