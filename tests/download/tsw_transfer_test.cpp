@@ -9,63 +9,12 @@
 #include "platform/file_io.h"
 #include "support/decoder_harness.h"
 #include "support/temp_dir.h"
+#include "support/tsw_centre.h"
 #include "transport/layer2_fixtures.h"
 
 namespace {
 
 using namespace zeti_test;
-
-const std::string kStartTransparent = "\x1f\x3e\x27\x40\x43\x22\x41\x41";
-const std::string kStart3in4 = "\x1f\x3e\x27\x40\x43\x22\x41\x42";
-const std::string kEnd = "\x1f\x3e\x33";
-
-// Three bytes as four: the top bits of each in the first, the low six in the others.
-std::string three_in_four(const std::string& data) {
-  std::string out;
-  for (size_t i = 0; i < data.size(); i += 3) {
-    uint8_t b[3] = {0, 0, 0};
-    size_t k = 0;
-    for (; k < 3 && i + k < data.size(); ++k) b[k] = uint8_t(data[i + k]);
-    out += char(0x40 | (b[0] >> 6) << 4 | (b[1] >> 6) << 2 | (b[2] >> 6));
-    for (size_t j = 0; j < k; ++j) out += char(0x40 | (b[j] & 0x3F));  // a short last group
-  }
-  return out;
-}
-
-std::string header(const std::string& name, uint32_t length, uint32_t recovery = 0) {
-  std::string params = std::string("\x65") + char(name.size()) + name;
-  params += std::string("\x67\x04") + char(length >> 24) + char(length >> 16) + char(length >> 8) +
-            char(length);
-  if (recovery) params += std::string("\x68\x01") + char(recovery);
-  params += std::string("\x69\x03GIF") + "\x7f\x0c" + "950101120000";
-  return std::string("\x63") + char(params.size() + 1) + "\x01" + params;
-}
-
-// The blocks of a file: the header in the first, up to `chunk` file bytes in each.
-std::vector<std::string> ddata_blocks(const std::string& name, const std::string& file,
-                                      size_t chunk) {
-  std::vector<std::string> blocks{header(name, uint32_t(file.size()))};
-  for (size_t at = 0; at < file.size(); at += chunk)
-    blocks.push_back(std::string("\x50\x01\x00", 3) + file.substr(at, chunk));
-  return blocks;
-}
-
-// What the centre sends for a file: start, blocks, end, a footer in the last cell.
-std::string centre_stream(bool transparent, const std::vector<std::string>& blocks) {
-  std::string s = ly2_block((transparent ? kStartTransparent : kStart3in4) +
-                            "\x1f\x26\x31\x45\x46\x47");  // DRCS colours after the start
-  int number = 1;
-  for (const std::string& b : blocks) {
-    const std::string head = std::string("\x1f\x3e") + char(0x40 + number);
-    if (transparent)  // the next byte of the page stream ends the block
-      s += ly2_transparent(head + b) + ly2_block("\x1f\x58\x41");
-    else
-      s += ly2_block(head + three_in_four(b));
-    number = number == 31 ? 1 : number + 1;
-  }
-  s += ly2_block(kEnd + "\x1f\x58\x41" + std::string(22, ' ') + "Weiter mit Taste #");
-  return s;
-}
 
 struct TswRig {
   DecodedPage page = new_page();
@@ -97,7 +46,8 @@ TEST(TswTransfer, AGifArrivesWholeInBothCodings) {
     SCOPED_TRACE(transparent ? "transparent" : "3-in-4");
     TswRig rig;
     const std::string file = picture(40 * 600 + 7);  // 41 blocks: the numbers wrap after 31
-    rig.line.line.to_read = centre_stream(transparent, ddata_blocks("hello.gif", file, 600));
+    rig.line.line.to_read =
+        tsw_centre_stream(transparent, tsw_ddata_blocks("hello.gif", file, 600));
     rig.run();
     EXPECT_EQ(read_file(rig.dir.path() + "/TSW/HELLO.GIF"), file) << rig.log();
     EXPECT_FALSE(zeti::file_exists(rig.dir.path() + "/TSW/HELLO.GIF.part"));
@@ -113,17 +63,37 @@ TEST(TswTransfer, AGifArrivesWholeInBothCodings) {
 
 TEST(TswTransfer, BlockNumbersRunCyclicallyAndAnOutOfSequenceBlockIsSkipped) {
   TswRig rig;
-  std::vector<std::string> blocks = ddata_blocks("A.BIN", std::string(33, 'x'), 1);
+  std::vector<std::string> blocks = tsw_ddata_blocks("A.BIN", std::string(33, 'x'), 1);
   // 34 blocks: 1..31, 1, 2, 3; then block 3 again, which is refused.
-  rig.line.line.to_read = ly2_block(kStart3in4);
+  rig.line.line.to_read = ly2_block(kTswStart3in4);
   for (size_t i = 0; i < blocks.size(); ++i)
     rig.line.line.to_read +=
         ly2_block(std::string("\x1f\x3e") + char(0x40 + i % 31 + 1) + three_in_four(blocks[i]));
   rig.line.line.to_read += ly2_block("\x1f\x3e\x43" + three_in_four(blocks[2]));  // again 3
-  rig.line.line.to_read += ly2_block(kEnd);
+  rig.line.line.to_read += ly2_block(kTswEnd);
   rig.run();
   EXPECT_EQ(read_file(rig.dir.path() + "/TSW/A.BIN"), std::string(33, 'x')) << rig.log();
   EXPECT_NE(rig.log().find("Fehler\tDatenblock 3; erwartet 4!"), std::string::npos) << rig.log();
+}
+
+// A transparent block that is not the expected one is dropped to its end; the blocks
+// after it are still transparent blocks, taken again once the number fits, and none
+// of them reaches the page.
+TEST(TswTransfer, ARepeatedTransparentBlockIsDroppedAndTheFollowingOnesAreTaken) {
+  TswRig rig;
+  const std::string file = picture(5 * 100 + 3);
+  rig.line.line.to_read = tsw_centre_stream(true, tsw_ddata_blocks("R.GIF", file, 100), 3);
+  rig.run();
+  EXPECT_EQ(read_file(rig.dir.path() + "/TSW/R.GIF"), file) << rig.log();
+  EXPECT_EQ(rig.tsw.files, (std::vector<std::string>{"+ R.GIF"}));
+  EXPECT_NE(rig.log().find("Block 3\t100 Bytes geschrieben\nFehler\tDatenblock 3; erwartet 4!\n"
+                           "Block 4\t100 Bytes geschrieben"),
+            std::string::npos)
+      << rig.log();
+  for (int row = 0; row < 23; ++row)
+    EXPECT_EQ(row_text(rig.page.d(), row).find_first_not_of(' '), std::string::npos)
+        << "row " << row << ": " << row_text(rig.page.d(), row);
+  EXPECT_EQ(row_text(rig.page.d(), 23).substr(22), "Weiter mit Taste #");
 }
 
 TEST(TswTransfer, ThreeInFourGroupsAndShortBlocks) {
@@ -131,19 +101,19 @@ TEST(TswTransfer, ThreeInFourGroupsAndShortBlocks) {
   // times; a block ending inside a group keeps only the complete bytes.
   TswRig rig;
   rig.line.line.to_read =
-      ly2_block(kStart3in4) + ly2_block("\x1f\x3e\x41" + three_in_four(header("G.BIN", 0)));
+      ly2_block(kTswStart3in4) + ly2_block("\x1f\x3e\x41" + three_in_four(tsw_header("G.BIN", 0)));
   rig.line.line.to_read +=
       ly2_block("\x1f\x3e\x42" + three_in_four(std::string("\x50\x01\x00", 3)) +
                 "\x7f\x40\x40\x40\x40\x7f\x7f\x7f\x40\x41");
-  rig.line.line.to_read += ly2_block(kEnd);
+  rig.line.line.to_read += ly2_block(kTswEnd);
   rig.run();
   EXPECT_EQ(read_file(rig.dir.path() + "/TSW/G.BIN"), "\xc0\xc0\xc0\x3f\x3f\x3f\x01") << rig.log();
 }
 
 TEST(TswTransfer, ARepeatedStartKeepsTheTransferAndARecoveryIsRefused) {
   TswRig rig;
-  rig.line.line.to_read = ly2_block(kStart3in4 + kStart3in4) +
-                          ly2_block("\x1f\x3e\x41" + three_in_four(header("R.BIN", 10, 5)));
+  rig.line.line.to_read = ly2_block(kTswStart3in4 + kTswStart3in4) +
+                          ly2_block("\x1f\x3e\x41" + three_in_four(tsw_header("R.BIN", 10, 5)));
   rig.run();
   EXPECT_EQ(rig.tsw.abort_keys, "\x13\x13");
   EXPECT_NE(rig.log().find("Fehler\tRecovery unm\xf6glich;"), std::string::npos);
@@ -164,9 +134,9 @@ TEST(TswTransfer, AFullDiskOrAShortFileIsNeverTakenForAWholeOne) {
   for (bool disk_full : {true, false}) {
     TswRig rig;
     if (disk_full) rig.tsw.write = full_disk;
-    std::vector<std::string> blocks = ddata_blocks("S.BIN", std::string(100, 's'), 50);
+    std::vector<std::string> blocks = tsw_ddata_blocks("S.BIN", std::string(100, 's'), 50);
     if (!disk_full) blocks.pop_back();  // the centre stops after half the file
-    rig.line.line.to_read = centre_stream(true, blocks);
+    rig.line.line.to_read = tsw_centre_stream(true, blocks);
     rig.run();
     EXPECT_FALSE(zeti::file_exists(rig.dir.path() + "/TSW/S.BIN")) << rig.log();
     EXPECT_EQ(rig.tsw.files, (std::vector<std::string>{"- S.BIN"})) << rig.log();
@@ -181,7 +151,8 @@ TEST(TswTransfer, AFullDiskOrAShortFileIsNeverTakenForAWholeOne) {
 TEST(TswTransfer, AFileLargerThanTheFreeSpaceIsRefused) {
   TswRig rig;
   rig.tsw.free_space = little_room;
-  rig.line.line.to_read = centre_stream(true, ddata_blocks("S.BIN", std::string(100, 's'), 50));
+  rig.line.line.to_read =
+      tsw_centre_stream(true, tsw_ddata_blocks("S.BIN", std::string(100, 's'), 50));
   rig.run();
   EXPECT_EQ(rig.tsw.abort_keys, "\x15\x15\x13\x13");
   EXPECT_NE(rig.log().find("Fehler\tKein Platz f\xfcr S.BIN: 99 Byte frei"), std::string::npos)

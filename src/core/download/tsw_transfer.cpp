@@ -274,12 +274,23 @@ void ddata_hook(Decoder& d, uint8_t byte) {
   ddata(tsw_of(d), d, byte);
 }
 
+// A refused transparent block is dropped up to its end, the next byte of the page
+// stream; the blocks after it are looked for again. (Only forwarding the transparent
+// data again would hand the next blocks to the page as 3-in-4 blocks or as text.)
+void state_transparent_skipped(Decoder& d, uint8_t byte) {
+  d.block_hook = block_lookahead;
+  d.state = state_ground;
+  state_ground(d, byte);
+}
+
 void hook_block_number(Decoder& d, uint8_t byte) {
   TswTransfer& t = tsw_of(d);
   if (block_number(t, d, byte)) {
+    t.shown_block = t.current_block;
     d.state = state_transparent_end;
     d.block_hook = ddata_hook;
   } else {
+    d.state = state_transparent_skipped;
     d.block_hook = block_hook_discard;
   }
 }
@@ -346,7 +357,7 @@ void set_up(TswTransfer& t, bool transparent) {
   t.failed = false;
   t.block_count = 0;
   t.expected_block = 1;
-  t.current_block = 0;
+  t.current_block = t.shown_block = 0;
   t.held = t.phase = 0;
   t.skip = t.header_left = 0;
   t.header_pi = t.value_left = t.value_index = 0;
@@ -392,6 +403,7 @@ void state_after_us3e(Decoder& d, uint8_t byte) {
     return;
   }
   t.awaiting_first_block = false;
+  t.shown_block = uint8_t(byte - 0x40);  // the page stream's number is shown as it came
   if (block_number(t, d, byte)) {
     t.phase = 0;
     d.state = state_3in4_block;

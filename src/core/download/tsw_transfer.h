@@ -49,6 +49,7 @@ struct TswTransfer {
   uint8_t block[kTswBlockSize];
   uint16_t block_count = 0;
   uint8_t expected_block = 1, current_block = 0;
+  uint8_t shown_block = 0;  // the block number the window shows
   bool transparent = false;
   uint8_t held = 0, phase = 0;
   uint8_t start_step = 0;
