@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +60,8 @@ enum : uint32_t {
   kCbsSort = 0x0100,
   kSbsVert = 0x0001,
   kWsThickFrame = 0x00040000,
+  kWsMinimizeBox = 0x00020000,
+  kWsMaximizeBox = 0x00010000,
 };
 
 // A dialog that hands its close request to the procedure first.
@@ -79,6 +82,11 @@ class TemplateDialog final : public QDialog {
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     host_->resized(e->size());
+  }
+  // Minimised, maximised or restored: a size event for the procedure.
+  void changeEvent(QEvent* e) override {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) host_->resized(size());
   }
 
  private:
@@ -233,7 +241,10 @@ void QtDialog::build(const zeti::DialogTemplate& dlg) {
   unit_y_ = fm.height() / 8.0;
   dialog_->setWindowTitle(from_cp1252(dlg.caption));
   dialog_->setFixedSize(to_pixels(0, 0, dlg.cx, dlg.cy).size());
+  size_ = dialog_->size();
   if (dlg.style & kWsThickFrame) allow_resizing(dialog_->size());
+  if (dlg.style & kWsMinimizeBox) dialog_->setWindowFlag(Qt::WindowMinimizeButtonHint);
+  if (dlg.style & kWsMaximizeBox) dialog_->setWindowFlag(Qt::WindowMaximizeButtonHint);
   QPalette pal = dialog_->palette();
   pal.setColor(QPalette::Window, QColor(192, 192, 192));
   dialog_->setPalette(pal);
@@ -482,7 +493,15 @@ void QtDialog::deliver(const zeti::DialogEvent& event) {
 
 void QtDialog::resized(const QSize& pixels) {
   if (!started_) return;
+  const int state = dialog_->isMinimized()   ? zeti::kSizeMinimized
+                    : dialog_->isMaximized() ? zeti::kSizeMaximized
+                                             : zeti::kSizeRestored;
+  // Showing the window is no size change.
+  if (state == size_state_ && pixels == size_) return;
+  size_state_ = state;
+  size_ = pixels;
   zeti::DialogEvent e{zeti::DialogEvent::Size};
+  e.notification = state;
   e.cx = static_cast<int>(pixels.width() / unit_x_ + 0.5);
   e.cy = static_cast<int>(pixels.height() / unit_y_ + 0.5);
   deliver(e);
@@ -736,6 +755,17 @@ std::string QtDialog::caption() const {
 }
 void QtDialog::set_caption(std::string_view text) {
   dialog_->setWindowTitle(from_cp1252(text));
+}
+
+bool QtDialog::minimized() const {
+  return dialog_->isMinimized();
+}
+
+// The window manager shows the window's icon for the minimised window.
+void QtDialog::set_icon(int icon) {
+  if (!pictures_) return;
+  const QImage image = resource_icon(*pictures_, icon);
+  if (!image.isNull()) dialog_->setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 zeti::ItemRect QtDialog::rect() const {

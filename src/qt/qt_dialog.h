@@ -64,6 +64,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
   std::string caption() const override;
   void set_caption(std::string_view text) override;
   zeti::ItemRect rect() const override;
+  bool minimized() const override;
+  void set_icon(int icon) override;
   void send_command(int item, int notification) override;
   void end(int result) override;
 
@@ -103,6 +105,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
   int result_ = 0;
   QFont font_;
   double unit_x_ = 1.5, unit_y_ = 1.625;  // pixels per dialog unit
+  QSize size_;                            // the size and kSize... state last told
+  int size_state_ = zeti::kSizeRestored;
   std::map<int, Item> items_;
   std::vector<QButtonGroup*> radio_groups_;  // owned by the dialog
 };

@@ -132,6 +132,82 @@ TEST_F(DownloadWindows, FifShowsProgressAndWithoutTheAutomaticModeWaitsForTheBut
   EXPECT_FALSE(z.fif.active);
 }
 
+// Minimised, the window names the file and its progress in its caption and shows its
+// icon; restored, it gets its caption back.
+TEST_F(DownloadWindows, MinimisedTheTelesoftwareWindowShowsTheProgressInItsCaption) {
+  using zeti_test::ly2_block, zeti_test::ly2_transparent;
+  line.to_read = ly2_block("\x1f\x3e\x27\x40\x43\x22\x41\x41") +
+                 ly2_transparent(
+                     "\x1f\x3e\x41\x63\x0b\x01\x65\x05"
+                     "a.bin\x67\x01\x0a") +
+                 ly2_block("\x1f\x58\x41") +
+                 ly2_transparent(std::string("\x1f\x3e\x42\x50\x01\x00"
+                                             "abcd",
+                                             10)) +
+                 ly2_block("\x1f\x58\x41");
+  ticks(20);
+  zeti_test::TestDialog* w = window(124);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->icon, 5004);
+  EXPECT_EQ(text(*w, 12402), "2");
+  w->minimize();
+  EXPECT_EQ(w->caption(), "A.BIN  40.0%") << "at once";
+  line.to_read = ly2_transparent(std::string("\x1f\x3e\x43\x50\x01\x00"
+                                             "efghij",
+                                             12)) +
+                 ly2_block("\x1f\x58\x41");
+  ticks(10);
+  EXPECT_EQ(w->caption(), "A.BIN 100.0%");
+  line.to_read = ly2_block("\x1f\x3e\x33");
+  ticks(10);
+  EXPECT_EQ(w->caption(), "A.BIN " + zeti::format_grouped(10)) << "closed: the bytes received";
+  w->restore();
+  EXPECT_EQ(w->caption(), "Zeti Telesoftware");
+  ticks(2);
+  EXPECT_EQ(w->caption(), "Zeti Telesoftware");
+  EXPECT_EQ(w->list_text(12414, 0), "+ A.BIN");
+}
+
+// Without the automatic mode the button to press next gets the focus: REST after a
+// wrong CRC, CONT after a good block, SKIP for a block sent again.
+TEST_F(DownloadWindows, FifMovesTheFocusToTheButtonToPressAndShowsItsProgressMinimised) {
+  zeti_test::FifFile file;
+  for (int i = 0; i < 5000; ++i) file.original += char(i * 7 + i / 13);
+  file.payload = file.original;
+  zeti_test::FifCentre centre(file);
+  centre.attach(line);
+  centre.repeat_after = 2;
+  z.fif.automatic = false;
+  centre.send(line, 1, true);
+  ticks(20);
+  zeti_test::TestDialog* w = window(114);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->icon, 5002);
+  EXPECT_EQ(w->focused_item(), 11424) << "REST";
+  ASSERT_TRUE(w->click(11424));
+  ticks(20);
+  EXPECT_EQ(centre.sent, (std::vector<uint16_t>{1, 1}));
+  EXPECT_EQ(w->focused_item(), 11405) << "CONT";
+
+  w->minimize();
+  EXPECT_EQ(w->caption(), "BILD.GIF 41.0%");  // 2048 of 5000 bytes
+  w->restore();
+  EXPECT_EQ(w->caption(), "Bildschirmtext File-Interchange-Format");
+
+  ASSERT_TRUE(w->click(11405));
+  ticks(20);
+  EXPECT_EQ(w->focused_item(), 11405);
+  ASSERT_TRUE(w->click(11405));
+  ticks(20);
+  EXPECT_EQ(centre.sent, (std::vector<uint16_t>{1, 1, 2, 2}));
+  EXPECT_EQ(w->focused_item(), 11426) << "SKIP";
+  ASSERT_TRUE(w->click(11426));
+  ticks(20);
+  ASSERT_TRUE(w->click(11405));
+  ticks(20);
+  EXPECT_EQ(zeti_test::read_file(z.fif.directory + "/BILD.GIF"), file.original);
+}
+
 // A picture is shown while it arrives; the viewer keeps the name the file gets.
 TEST_F(DownloadWindows, AGifArrivingIsShownByTheViewer) {
   zeti_test::FifFile file;

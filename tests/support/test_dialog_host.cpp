@@ -176,6 +176,23 @@ void TestDialog::move_to(int x, int y) {
   deliver(e);
 }
 
+void TestDialog::minimize() {
+  minimized_ = true;
+  DialogEvent e;
+  e.kind = DialogEvent::Size;
+  e.notification = zeti::kSizeMinimized;
+  deliver(e);
+}
+
+void TestDialog::restore() {
+  minimized_ = false;
+  DialogEvent e;
+  e.kind = DialogEvent::Size;
+  e.notification = zeti::kSizeRestored;
+  e.cx = rect_.cx, e.cy = rect_.cy;
+  deliver(e);
+}
+
 uint8_t TestDialog::item_class(int item) const {
   const TestItem* t = find(item);
   return t ? t->def.class_code : 0;

@@ -58,6 +58,10 @@ class TestDialog : public zeti::Dialog {
   // An owner-draw request for the item with the given kDraw... state bits.
   bool request_draw(int item, unsigned state = 0);
   void move_to(int x, int y);
+  // The window minimised to its icon, or restored (Size with kSizeMinimized or
+  // kSizeRestored).
+  void minimize();
+  void restore();
 
   // ---- what a test looks at ----
   TestItem* find(int item);
@@ -101,6 +105,9 @@ class TestDialog : public zeti::Dialog {
   std::string caption() const override { return caption_; }
   void set_caption(std::string_view text) override { caption_ = std::string(text); }
   zeti::ItemRect rect() const override { return rect_; }
+  bool minimized() const override { return minimized_; }
+  void set_icon(int number) override { icon = number; }
+  int icon = 0;  // the icon set for the minimised window
   void send_command(int item, int notification) override;
   void end(int result) override;
 
@@ -112,6 +119,7 @@ class TestDialog : public zeti::Dialog {
   zeti::DialogProc proc_;
   std::string caption_;
   zeti::ItemRect rect_;
+  bool minimized_ = false;
   int focus_ = 0;
   bool ended_ = false;
   int result_ = 0;

@@ -48,6 +48,7 @@ void buttons(FifTransfer& f, bool cont, bool rest, bool skip) {
   f.can_cont = cont;
   f.can_rest = rest;
   f.can_skip = skip;
+  if (!cont && !rest && !skip) f.focus = FifButton::None;
 }
 
 void set_reply(FifTransfer& f, const std::string& code) {
@@ -202,8 +203,13 @@ void drop_byte(FifTransfer& f, Decoder& d, uint8_t);
 void data_byte(FifTransfer& f, Decoder& d, uint8_t byte);
 void header_byte(FifTransfer& f, Decoder& d, uint8_t byte);
 
+// With the automatic mode the program presses the button, without it the button
+// gets the focus.
 void press_automatic(FifTransfer& f, Decoder& d, bool good) {
-  if (!f.automatic) return;
+  if (!f.automatic) {
+    f.focus = good ? FifButton::Cont : FifButton::Rest;
+    return;
+  }
   if (good)
     fif_cont(f, d);
   else
@@ -266,6 +272,8 @@ void end_header(FifTransfer& f, Decoder& d) {
   }
   fif_logf(f, "Block %3d: erwartet %3d\n", f.block_number, f.expected_block);
   buttons(f, true, true, true);
+  // An older block is skipped by the automatic mode; else the user decides.
+  if (!f.automatic || f.block_number > f.expected_block) f.focus = FifButton::Skip;
   f.handler = skip_byte;
   if (f.data_remaining <= 0) after_drop(f, d);
 }

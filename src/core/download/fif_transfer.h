@@ -31,6 +31,9 @@ struct FifTransfer;
 using FifByteFn = void (*)(FifTransfer&, Decoder&, uint8_t);
 
 constexpr size_t kFifDataSize = 2048;
+
+// A button of the window.
+enum class FifButton : uint8_t { None, Cont, Rest, Skip };
 constexpr uint8_t kFifRpt = 0x40, kFifLzh = 0x4F;
 
 struct FifTransfer {
@@ -75,8 +78,10 @@ struct FifTransfer {
   int64_t written = -1;  // bytes in the file; -1 when none is open
   bool write_failed = false;
 
-  // Buttons the user may press (with the automatic mode off).
+  // Buttons the user may press (with the automatic mode off), and the one to press
+  // next, which the window gives the focus (and then clears).
   bool can_cont = false, can_rest = false, can_skip = false;
+  FifButton focus = FifButton::None;
 
   // The reply for the host, handed to the session's DCT reply (fif_take_reply).
   std::string reply;

@@ -41,6 +41,14 @@ enum : int {
   kScrollBottom = 7,
 };
 
+// Size codes carried by size events in DialogEvent::notification (the platform's
+// numbers): how the window was sized.
+enum : int {
+  kSizeRestored = 0,  // an ordinary size change, or back from minimised or maximised
+  kSizeMinimized = 1,
+  kSizeMaximized = 2,
+};
+
 // Item state bits of an owner-draw request.
 enum : unsigned {
   kDrawPressed = 0x01,
@@ -51,7 +59,7 @@ enum : unsigned {
 struct DialogEvent {
   enum Kind { Init, Command, OwnerDraw, Move, Size, Close, Destroy, Scroll } kind = Init;
   int item = 0;          // Command, OwnerDraw, Scroll (the scroll bar)
-  int notification = 0;  // Command; Scroll: the kScroll... code
+  int notification = 0;  // Command; Scroll: the kScroll... code; Size: kSize...
   unsigned state = 0;    // OwnerDraw: kDraw... bits
   int x = 0, y = 0;      // Move: the dialog's new position; OwnerDraw: the item's;
                          // Scroll: x = the thumb position
@@ -116,6 +124,10 @@ class Dialog {
   virtual std::string caption() const = 0;
   virtual void set_caption(std::string_view text) = 0;
   virtual ItemRect rect() const = 0;  // the dialog's position and size
+  // Minimised to its icon (the size event with kSizeMinimized tells the change).
+  virtual bool minimized() const = 0;
+  // The icon resource (by number) the window shows while minimised.
+  virtual void set_icon(int icon) = 0;
 
   // Delivers a command event to the dialog's procedure as if the item were clicked.
   virtual void send_command(int item, int notification) = 0;

@@ -1,6 +1,7 @@
 #include "ui/download_windows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace zeti {
 namespace {
 
 constexpr int kCancel = 2;
+// The icons the minimised windows show.
+constexpr int kFifIcon = 5002, kTswIcon = 5004;
+constexpr char kTswCaption[] = "Zeti Telesoftware";
+constexpr char kFifRestoredCaption[] = "Bildschirmtext File-Interchange-Format";
 // Window 114.
 enum : int {
   kFifBlockCrc = 11401,
@@ -119,6 +124,51 @@ const char* compression_text(uint8_t c) {
   }
 }
 
+// The caption of a minimised window: the file name and how far it got, the percentage
+// while a file of known length is open, else the bytes received (the telesoftware
+// window's percentage one character wider).
+std::string icon_caption(const std::string& name, uint32_t received, uint32_t length,
+                         bool file_open, int width) {
+  char text[300];
+  if (file_open && length)
+    std::snprintf(text, sizeof text, "%s %*.1f%%", name.c_str(), width,
+                  double(received) / length * 100.0);
+  else
+    std::snprintf(text, sizeof text, "%s %s", name.c_str(), format_grouped(received).c_str());
+  return text;
+}
+
+std::string fif_icon_caption(const FifTransfer& f) {
+  return icon_caption(f.file_name, f.position, f.file_length, f.fd >= 0, 4);
+}
+std::string tsw_icon_caption(const TswTransfer& t) {
+  return icon_caption(t.file_name, t.received, t.file_length, t.fd >= 0, 5);
+}
+
+// Minimising shows the progress in the caption at once; any other size change gives
+// the window its caption back. Whether a size event was handled.
+bool size_changed(Dialog& dlg, const DialogEvent& e, const std::string& minimised,
+                  const char* restored) {
+  if (e.kind != DialogEvent::Size) return false;
+  dlg.set_caption(e.notification == kSizeMinimized ? minimised : std::string(restored));
+  return true;
+}
+
+// While minimised the caption follows the transfer.
+void refresh_icon_caption(Dialog& dlg, const std::string& caption) {
+  if (dlg.caption() != caption) dlg.set_caption(caption);
+}
+
+int fif_button_item(FifButton b) {
+  switch (b) {
+    case FifButton::Cont: return kFifCont;
+    case FifButton::Rest: return kFifRest;
+    case FifButton::Skip: return kFifSkip;
+    case FifButton::None: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void download_window_destroy(DownloadWindow& w, DialogHost& host) {
@@ -136,6 +186,8 @@ std::string fif_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   if (!w.dialog) {
     w.dialog = dialog_create(host, resources, kFifWindowTemplate,
                              [&w, &f, &d](Dialog& dlg, const DialogEvent& e) {
+                               if (size_changed(dlg, e, fif_icon_caption(f), kFifRestoredCaption))
+                                 return true;
                                if (e.kind != DialogEvent::Command || e.notification) return false;
                                switch (e.item) {
                                  case kFifCont: fif_cont(f, d); return true;
@@ -147,6 +199,7 @@ std::string fif_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
                                return false;
                              });
     if (!w.dialog) return {};
+    w.dialog->set_icon(kFifIcon);
     set_item_text(*w.dialog, kFifKind, "FIF transparent");
     set_check(*w.dialog, kFifAuto, f.automatic);
   }
@@ -176,6 +229,8 @@ std::string fif_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   dlg.enable(kFifCont, f.can_cont);
   dlg.enable(kFifRest, f.can_rest);
   dlg.enable(kFifSkip, f.can_skip);
+  // Without the automatic mode the button to press next gets the focus.
+  if (const int item = fif_button_item(std::exchange(f.focus, FifButton::None))) dlg.focus(item);
   set_item_text(dlg, kCancel, "%s",
                 open              ? "Abbruch"
                 : f.files.empty() ? "Abbruch"
@@ -183,6 +238,7 @@ std::string fif_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
                                     "en");
   add_new_lines(dlg, kFifLog, f.log, w.log_shown);
   add_new_lines(dlg, kFifFiles, f.files, w.files_shown);
+  if (dlg.minimized()) refresh_icon_caption(dlg, fif_icon_caption(f));
   return {};
 }
 
@@ -198,6 +254,8 @@ std::string tsw_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   if (!w.dialog) {
     w.dialog = dialog_create(host, resources, kTswWindowTemplate,
                              [&w, &t](Dialog& dlg, const DialogEvent& e) {
+                               if (size_changed(dlg, e, tsw_icon_caption(t), kTswCaption))
+                                 return true;
                                if (e.kind != DialogEvent::Command || e.notification) return false;
                                if (e.item == kTswContinue) {
                                  // The provider goes on at TER.
@@ -209,6 +267,7 @@ std::string tsw_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
                                return e.item == kCancel;
                              });
     if (!w.dialog) return {};
+    w.dialog->set_icon(kTswIcon);
   }
   Dialog& dlg = *w.dialog;
   const bool open = t.fd >= 0;
@@ -220,7 +279,7 @@ std::string tsw_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   set_item_text(dlg, kTswRecovery, "%s", format_grouped(t.recovery).c_str());
   set_item_text(dlg, kTswDate, "%s",
                 t.date_digits.empty() ? "" : tsw_date_text(t.date_digits).c_str());
-  if (t.current_block) set_item_text(dlg, kTswBlock, "%u", t.current_block);
+  if (t.shown_block) set_item_text(dlg, kTswBlock, "%u", t.shown_block);
   set_item_text(dlg, kTswExpected, "%u", t.expected_block);
   static const int progress[5] = {kTswReceived, kTswFree, kTswBar, kTswTotalTime, kTswRestTime};
   refresh_progress(w, dlg, progress, t.received, t.file_length, open, t.free_space, t.directory,
@@ -236,6 +295,7 @@ std::string tsw_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   }
   add_new_lines(dlg, kTswLog, t.log, w.log_shown);
   add_new_lines(dlg, kTswFiles, t.files, w.files_shown);
+  if (dlg.minimized()) refresh_icon_caption(dlg, tsw_icon_caption(t));
   return {};
 }
 
