@@ -1,5 +1,5 @@
-// The viewer in the running shell: the snapshot of the page (20054) and the sections
-// ZVIEW and DJPG in the settings file.
+// The viewer in the running shell: the snapshot of the page (20054), the download
+// commands 20028 and 20029, and the sections ZVIEW and DJPG in the settings file.
 #include <gtest/gtest.h>
 
 #include "app/zeti.h"
@@ -121,6 +121,32 @@ TEST_F(ShellViewer, TheSnapshotIsGreyedWhileAPictureIsRead) {
   written = -1;
   for (int i = 0; i < 20 && z->viewer.busy; ++i) zeti::zeti_tick(*z);
   EXPECT_TRUE(window.enabled[20054]);
+}
+
+// 20028 and 20029 read the file FILE names, as GIF and as JPEG, whoever posts them;
+// TYPE follows.
+TEST_F(ShellViewer, TheDownloadCommandsReadTheFileOfTheSettings) {
+  start();
+  struct Case {
+    int command;
+    std::string file;
+    uint8_t type;
+    int width;
+  };
+  const std::string data = ZETI_SOURCE_DIR "/tests/data/";
+  for (const Case& c : {Case{20029, data + "jpeg/ljt_testorig.jpg", zeti::kFilterJpeg, 227},
+                        Case{20028, data + "gif/pygif_interlace.gif", zeti::kFilterGif, 0}}) {
+    SCOPED_TRACE(c.file);
+    std::snprintf(z->viewer_settings.file, sizeof z->viewer_settings.file, "%s", c.file.c_str());
+    z->viewer_settings.type = zeti::kFilterAll;
+    z->shell.posted.push_back({c.command});
+    for (int i = 0; i < 50 && (i < 2 || z->viewer.busy); ++i) zeti::zeti_tick(*z);
+    EXPECT_EQ(z->viewer_settings.type, c.type);
+    const std::string bytes = zeti_test::read_file(c.file);
+    const int width = c.width ? c.width : uint8_t(bytes[6]) | uint8_t(bytes[7]) << 8;
+    EXPECT_EQ(z->viewer.picture.width, width);
+  }
+  EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.at(0).text;
 }
 
 TEST_F(ShellViewer, TheSectionsAreWrittenAndReadBack) {

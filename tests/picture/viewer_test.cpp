@@ -225,16 +225,19 @@ TEST_F(ViewerTest, MirrorAndGreyToggleTheirMarksAndSettings) {
   EXPECT_TRUE(again.view.mirror_x && again.view.mirror_y && !again.view.grey);
 }
 
+// Command 20028 as a download posts it: FILE names the file it will be, written
+// meanwhile under FILE.part.
 TEST_F(ViewerTest, APictureGrowsWhileItsFileIsWritten) {
   const std::string whole = zeti_test::read_file(kGifDir + "/pygif_interlace.gif");
   const std::string path = home.file("download.gif");
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = std::fopen((path + ".part").c_str(), "wb");
   ASSERT_TRUE(out);
+  std::snprintf(settings.file, sizeof settings.file, "%s", path.c_str());
+  settings.type = kFilterAll;
   int32_t written = 0;
-  viewer_show_download(v, path, PictureFormat::kGif, &written);
+  viewer_show_download(v, PictureFormat::kGif, &written);
   EXPECT_TRUE(v.busy);
   EXPECT_EQ(window.opened, 1) << "the window comes before the first byte";
-  EXPECT_EQ(std::string(settings.file), path);
   EXPECT_EQ(settings.type, kFilterGif);
   size_t repaints = 0;
   for (size_t at = 0; at < whole.size(); at += 40) {
@@ -250,6 +253,7 @@ TEST_F(ViewerTest, APictureGrowsWhileItsFileIsWritten) {
     repaints = window.invalidated.size();
   }
   std::fclose(out);
+  ASSERT_EQ(std::rename((path + ".part").c_str(), path.c_str()), 0) << "complete: its name";
   EXPECT_GT(repaints, 3u) << "drawn while arriving";
   written = -1;
   read_all();

@@ -25,7 +25,7 @@ void line_start(Zeti& z);
 void line_stop(Zeti& z);
 std::string line_open_failure(const Transport& t);
 bool shell_tool_command(Zeti& z, int command);
-bool shell_picture_command(Zeti& z, int command);
+bool shell_picture_command(Zeti& z, int command, int32_t* written);
 void save_settings(Zeti& z);
 void shell_show_welcome_page(Zeti& z);
 void shell_connect_buttons_enable(Zeti& z, bool on);
@@ -130,7 +130,7 @@ void save_settings(Zeti& z) {
                            "Einstellungen", {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
 }
 
-void zeti_command(Zeti& z, int command) {
+void zeti_command(Zeti& z, int command, int32_t* written) {
   switch (command) {
     case 20002: {
       if (!z.dialogs) break;
@@ -259,7 +259,7 @@ void zeti_command(Zeti& z, int command) {
       if (keep_command(z, command)) break;  // the output menu, loading a page
       if (send_texts_command(z, command)) break;
       // The tool windows' and the viewer's commands; others are greyed.
-      if (!shell_picture_command(z, command)) shell_tool_command(z, command);
+      if (!shell_picture_command(z, command, written)) shell_tool_command(z, command);
       break;
   }
 }

@@ -1,5 +1,6 @@
 // The shell's side of the picture viewer: its settings, font and busy mark bound at
-// start, and the snapshot of the page (20054).
+// start, the snapshot of the page (20054), and the pictures of the downloads (20028,
+// 20029).
 #include <cstdio>
 
 #include "app/zeti.h"
@@ -10,21 +11,22 @@ namespace zeti {
 
 void save_settings(Zeti& z);
 
-// A download hands a picture to the viewer as it is written, GIF as command "GIF Bild
-// laden" does, JPEG as "JPG Bild laden"; the viewer keeps the name it will have.
+// A download hands a picture to the viewer as it is written: the name the file will
+// have goes to the viewer's FILE, and "GIF Bild laden" (20028) or "JPG Bild laden"
+// (20029) is posted with the download's counter. A path too long for FILE is only
+// stored.
 static void download_picture(void* context, const std::string& name, const std::string& path,
                              int32_t* unread) {
   Zeti& z = *static_cast<Zeti*>(context);
-  PictureFormat format = PictureFormat::kUnsupported;
+  int command = 0;
   if (name.find(".GIF") != std::string::npos)
-    format = PictureFormat::kGif;
+    command = kViewerShowGif;
   else if (name.find(".JPG") != std::string::npos)
-    format = PictureFormat::kJpeg;
-  if (format == PictureFormat::kUnsupported) return;
-  viewer_show_download(z.viewer, path, format, unread);
+    command = kViewerShowJpeg;
   const std::string kept = path.substr(0, path.size() - (path.ends_with(".part") ? 5 : 0));
-  if (kept.size() < sizeof z.viewer_settings.file)
-    std::snprintf(z.viewer_settings.file, sizeof z.viewer_settings.file, "%s", kept.c_str());
+  if (!command || kept.size() >= sizeof z.viewer_settings.file) return;
+  std::snprintf(z.viewer_settings.file, sizeof z.viewer_settings.file, "%s", kept.c_str());
+  z.shell.posted.push_back({command, unread});
 }
 
 void shell_viewer_start(Zeti& z) {
@@ -49,7 +51,12 @@ void shell_viewer_start(Zeti& z) {
   };
 }
 
-bool shell_picture_command(Zeti& z, int command) {
+bool shell_picture_command(Zeti& z, int command, int32_t* written) {
+  if (command == kViewerShowGif || command == kViewerShowJpeg) {
+    viewer_show_download(
+        z.viewer, command == kViewerShowGif ? PictureFormat::kGif : PictureFormat::kJpeg, written);
+    return true;
+  }
   if (command != 20054) return false;
   // What the tick drew is in the pixel rows before they are taken.
   z.renderer.flush();

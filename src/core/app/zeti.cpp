@@ -32,7 +32,7 @@ class ShellKeyOutput final : public KeyOutput {
     else
       for (size_t i = 0; i < count; ++i) send_byte(z_.transport, bytes[i]);
   }
-  void post_command(int command) override { z_.shell.posted.push_back(command); }
+  void post_command(int command) override { z_.shell.posted.push_back({command}); }
 
  private:
   Zeti& z_;
@@ -202,9 +202,9 @@ void zeti_tick(Zeti& z) {
   // What the window's message loop does after the timer callback.
   shell_dispatch_messages(z);
   while (!z.shell.posted.empty()) {
-    const int command = z.shell.posted.front();
+    const PostedCommand posted = z.shell.posted.front();
     z.shell.posted.pop_front();
-    zeti_command(z, command);
+    zeti_command(z, posted.command, posted.written);
   }
   shell_font_message(z, false);
   viewer_tick(z.viewer);
@@ -218,13 +218,13 @@ bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character) {
   const bool released = key_data & kKeyDataReleased;
   // The output menus' keys, where the key table leaves them free.
   if (const int command = keep_key_command(z, virtual_key, key_data))
-    z.shell.posted.push_back(command);
+    z.shell.posted.push_back({command});
   const bool consumed = (character && key_character(z.keys, mode, character, released, out)) ||
                         (virtual_key && key_filter(z.keys, mode, virtual_key, key_data, out));
   while (!z.shell.posted.empty()) {
-    const int command = z.shell.posted.front();
+    const PostedCommand posted = z.shell.posted.front();
     z.shell.posted.pop_front();
-    zeti_command(z, command);
+    zeti_command(z, posted.command, posted.written);
   }
   return consumed;
 }

@@ -56,6 +56,13 @@ enum ShellMessage : int {
   kMessageRate = 1158,
 };
 
+// A command posted to the main window. A download posts 20028 (GIF) or 20029 (JPEG)
+// with the counter of its bytes not yet read, for the viewer to follow the file.
+struct PostedCommand {
+  int command = 0;
+  int32_t* written = nullptr;
+};
+
 // The shell's own state.
 struct Shell {
   bool dialling = false, hanging_up = false, logged_in = false;
@@ -80,9 +87,9 @@ struct Shell {
   uint32_t ticks = 0;
   // A dialog's index build in steps: advanced every tick, dropped when it answers false.
   std::function<bool(uint32_t now_ms)> index_step;
-  std::deque<int> posted;        // commands posted to the main window
-  std::deque<int> messages;      // private messages posted by the timer (ShellMessage)
-  TransportSettings configured;  // the line settings of the file, kept while playing
+  std::deque<PostedCommand> posted;  // commands posted to the main window
+  std::deque<int> messages;          // private messages posted by the timer (ShellMessage)
+  TransportSettings configured;      // the line settings of the file, kept while playing
 };
 
 // The session's view of the line and of the shell.
@@ -159,8 +166,9 @@ struct Zeti {
 bool zeti_start(Zeti& z, const StartOptions& options);
 // One 42 ms timer tick: the pump and what it changed, the blink tick every fourth time.
 void zeti_tick(Zeti& z);
-// A menu command (or one posted by the key mapping or a dialog).
-void zeti_command(Zeti& z, int command);
+// A menu command (or one posted by the key mapping, a dialog or a download, which
+// gives its written counter with 20028 and 20029).
+void zeti_command(Zeti& z, int command, int32_t* written = nullptr);
 // A key event of the main window; true when the key mapping consumed it. `character`
 // is what the key typed on the platform's layout (cp1252, 0 for none): it decides
 // where the layout is not the German one the key tables know.

@@ -205,12 +205,11 @@ void viewer_read(Viewer& v, const std::string& path, PictureFormat format, int32
   viewer_tick(v);
 }
 
-void viewer_show_download(Viewer& v, const std::string& path, PictureFormat format,
-                          int32_t* written) {
-  if (v.settings) {
-    store(v.settings->file, path);
-    v.settings->type = format == PictureFormat::kJpeg ? kFilterJpeg : kFilterGif;
-  }
+void viewer_show_download(Viewer& v, PictureFormat format, int32_t* written) {
+  if (!v.settings || !v.settings->file[0]) return;
+  v.settings->type = format == PictureFormat::kJpeg ? kFilterJpeg : kFilterGif;
+  std::string path = program_path(v.home, v.settings->file);
+  if (written && !file_exists(path) && file_exists(path + ".part")) path += ".part";
   viewer_read(v, path, format, written);
 }
 

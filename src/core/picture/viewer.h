@@ -26,8 +26,10 @@
 
 namespace zeti {
 
-// The commands of menu 127.
+// The commands of menu 127, and the two a download posts.
 enum ViewerCommand : int {
+  kViewerShowGif = 20028,
+  kViewerShowJpeg = 20029,
   kViewerLoad = 20061,
   kViewerSave = 20062,  // has no function; the PNG item saves
   kViewerClipboard = 20063,
@@ -76,10 +78,11 @@ struct Viewer {
 // download's counter `written` when given. A JPEG file that cannot be opened is told
 // in a box; a GIF file that cannot be opened does nothing.
 void viewer_read(Viewer& v, const std::string& path, PictureFormat format, int32_t* written);
-// A download hands its ".GIF" or ".JPG" file over while writing it: the path becomes
-// FILE and the format TYPE, then it is read following the download's counter.
-void viewer_show_download(Viewer& v, const std::string& path, PictureFormat format,
-                          int32_t* written);
+// Commands 20028 ("GIF Bild laden") and 20029 ("JPG Bild laden"): the file named in
+// FILE is read as GIF or JPEG (TYPE set to match), following the counter `written` of
+// the download that posted the command (none: the file as it is). A download writes
+// its file as FILE + ".part" until it is complete; that is read while FILE is missing.
+void viewer_show_download(Viewer& v, PictureFormat format, int32_t* written);
 // One step of the read under way; what it drew is repainted. At its end a file that
 // broke off or was corrupt is told in a box, the picture shows what was decoded.
 void viewer_tick(Viewer& v);
