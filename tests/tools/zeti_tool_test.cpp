@@ -13,6 +13,9 @@
 
 #include "db/dbf_index.h"
 #include "display/png_file.h"
+#include "platform/file_io.h"
+#include "support/download_recording.h"
+#include "support/fif_centre.h"
 #include "support/lzhuf_encoder.h"
 #include "support/md5.h"
 #include "support/temp_dir.h"
@@ -393,6 +396,49 @@ TEST(ZetiTool, PicturesAsPng) {
   ASSERT_TRUE(zeti::png_read_rgba(d.file("t.png"), rgba, nullptr));
   EXPECT_EQ(rgba.rgba,
             (std::vector<uint8_t>{0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+}
+
+// play --downloads: every file a recording transfers, by Telesoftware and by FIF,
+// lands whole in the directory; one the recording breaks off stays ".part", and a name
+// from the line keeps only its last component.
+TEST(ZetiTool, PlayWritesTheFilesARecordingTransfers) {
+  TempDir d;
+  const zeti_test::DownloadRecording rec = zeti_test::download_recording();
+  write_file(d.file("dl.log"), rec.bytes);
+  ToolRun r = run(d, "$T play $D/dl.log --downloads $D/files");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(read_file(d.file("files/" + rec.tsw_name)), rec.tsw_file);
+  EXPECT_EQ(read_file(d.file("files/" + rec.fif_name)), rec.fif_file);
+  EXPECT_NE(r.err.find("Telesoftware: + " + rec.tsw_name + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("FIF: + " + rec.fif_name + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Alle Dateien sind angekommen."), std::string::npos) << r.out;
+
+  // Broken off before the last FIF block.
+  write_file(d.file("cut.log"), rec.bytes.substr(0, rec.bytes.rfind("\x1f\x29Q")));
+  r = run(d, "$T play $D/cut.log --downloads $D/cut");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(read_file(d.file("cut/" + rec.tsw_name)), rec.tsw_file);
+  EXPECT_FALSE(zeti::file_exists(d.file("cut/" + rec.fif_name)));
+  EXPECT_TRUE(zeti::file_exists(d.file("cut/" + rec.fif_name + ".part")));
+  EXPECT_NE(r.err.find("FIF: - " + rec.fif_name + "\n"), std::string::npos) << r.err;
+
+  zeti_test::FifFile evil;
+  evil.name = "../../boese.txt";
+  evil.original = evil.payload =
+      "nicht au\xdf"
+      "erhalb";
+  zeti_test::FifCentre centre(evil);
+  zeti_test::TestLine line;
+  centre.send(line, 1);
+  write_file(d.file("evil.log"), std::string("LY2", 4) + line.to_read);
+  r = run(d, "$T play $D/evil.log --downloads $D/deep/er");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(read_file(d.file("deep/er/BOESE.TXT")), evil.original);
+  EXPECT_FALSE(zeti::file_exists(d.file("BOESE.TXT")));
+
+  r = run(d, "$T play $D/dl.log --downloads /dev/null/x");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("/dev/null/x\" kann nicht angelegt werden"), std::string::npos) << r.err;
 }
 
 TEST(ZetiTool, DbfListsRecordsInFileAndIndexOrderAndSeeksWithoutWriting) {

@@ -1,5 +1,6 @@
 // play: a recording played through the log-file driver, layer 2 and the decoder; the
-// page shown at the end as text, and optionally every page end as a text file.
+// page shown at the end as text, optionally every page end as a text file and every
+// file the recording transfers written into a directory.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "display/page_view.h"
 #include "display/png_file.h"
 #include "platform/output_file.h"
+#include "play_downloads.h"
 #include "tool_io.h"
 #include "transport/playback.h"
 
@@ -20,13 +22,16 @@ namespace zeti_tool {
 namespace {
 
 constexpr const char* kUsage =
-    "Aufruf: zeti-tool play AUFZEICHNUNG [-o AUSGABE.png] [--pages VERZEICHNIS] [--fonts VERZ]\n"
+    "Aufruf: zeti-tool play AUFZEICHNUNG [-o AUSGABE.png] [--pages VERZEICHNIS]\n"
+    "                       [--downloads VERZEICHNIS] [--fonts VERZ]\n"
     "\n"
     "Spielt eine Aufzeichnung (wie ZETI0001.LOG, wahlweise mit dem Kopf \"LY2\" oder\n"
     "\"BIH\") so ab, wie der Logfile-Treiber es tut; jedes Seitenende (DCT) wird wie mit\n"
     "TER beantwortet. Am Ende wird die gezeigte Seite als Text ausgegeben (UTF-8).\n"
     "  -o DATEI.png       die Seite am Ende als Bild (504 x 264, die Größe 1:1)\n"
     "  --pages VERZ       je Seitenende VERZ/NNN.txt und VERZ/NNN.png\n"
+    "  --downloads VERZ   jede übertragene Datei (Telesoftware, FIF) nach VERZ; eine\n"
+    "                     unvollständige bleibt NAME.part, die Liste auf stderr\n"
     "  --fonts VERZ       die Seitenschriften (sonst die installierten oder die des Builds)\n";
 
 struct PageFiles {
@@ -65,13 +70,15 @@ void write_page(void* context, const zeti::Decoder& d, uint32_t number) {
 
 int run_play(int argc, char** argv) {
   if (wants_help(argc, argv, kUsage)) return 0;
-  std::string input, png, font_dir;
+  std::string input, png, font_dir, downloads_dir;
   PageFiles files;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-o") && i + 1 < argc) {
       png = argv[++i];
     } else if (!std::strcmp(argv[i], "--pages") && i + 1 < argc) {
       files.dir = argv[++i];
+    } else if (!std::strcmp(argv[i], "--downloads") && i + 1 < argc) {
+      downloads_dir = argv[++i];
     } else if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
       font_dir = argv[++i];
     } else if (argv[i][0] == '-' && argv[i][1]) {
@@ -97,6 +104,11 @@ int run_play(int argc, char** argv) {
     return 1;
   }
   files.view = view.get();
+  std::unique_ptr<PlayDownloads> downloads;
+  if (!downloads_dir.empty()) {
+    downloads = play_downloads_attach(view->decoder, downloads_dir);
+    if (!downloads) return 1;
+  }
   auto t = std::make_unique<zeti::Transport>();
   zeti::transport_init(*t, &view->decoder);
   const int32_t pages = zeti::play_recording(*t, input, write_page, &files);
@@ -104,9 +116,10 @@ int run_play(int argc, char** argv) {
     std::fprintf(stderr, "zeti-tool play: %s: Aufzeichnung nicht lesbar\n", input.c_str());
     return 1;
   }
+  const bool downloads_whole = !downloads || play_downloads_finish(*downloads);
   if (!write_stdout(zeti::page_text_utf8(view->decoder), "play")) return 1;
   if (!png.empty() && !write_png(*view, png)) return 1;
-  return files.failed ? 1 : 0;
+  return files.failed || !downloads_whole ? 1 : 0;
 }
 
 }  // namespace zeti_tool
