@@ -55,6 +55,10 @@ TEST(DownloadWindowsOnScreen, ARecordingShowsBothWindowsWithProgressAndIcons) {
   EXPECT_FALSE(tsw->widget()->windowIcon().isNull());
   EXPECT_FALSE(fif->widget()->windowIcon().isNull());
 
+  // For a look by eye: the windows as they stand at the end.
+  tsw->widget()->grab().save(QString::fromStdString(ZETI_BUILD_DIR "/download_window_124.png"));
+  fif->widget()->grab().save(QString::fromStdString(ZETI_BUILD_DIR "/download_window_114.png"));
+
   fif->widget()->showMinimized();
   qApp->processEvents();
   EXPECT_TRUE(fif->minimized());
