@@ -275,12 +275,13 @@ void ddata_hook(Decoder& d, uint8_t byte) {
 }
 
 // A refused transparent block is dropped up to its end, the next byte of the page
-// stream; the blocks after it are looked for again. (Only forwarding the transparent
-// data again would hand the next blocks to the page as 3-in-4 blocks or as text.)
+// stream, and the page stream waits for its next US; the blocks after it are looked
+// for again. (Only forwarding the transparent data again, at the next US, would hand
+// the next blocks to the page as 3-in-4 blocks or as text.)
 void state_transparent_skipped(Decoder& d, uint8_t byte) {
   d.block_hook = block_lookahead;
-  d.state = state_ground;
-  state_ground(d, byte);
+  d.state = state_us_wait;
+  state_us_wait(d, byte);
 }
 
 void hook_block_number(Decoder& d, uint8_t byte) {
