@@ -134,6 +134,27 @@ TEST(Rc16, DialogWithoutStyleGetsThePopupDefault) {
   EXPECT_EQ(dialog(c, 7).style, 0x80880000u);
 }
 
+// A combo box's type is one value in the two low style bits: the type the style
+// names replaces the statement's CBS_SIMPLE instead of joining it (CBS_SIMPLE |
+// CBS_DROPDOWN would make a drop-down list without an edit field).
+TEST(Rc16, ComboBoxTypeReplacesTheSimpleDefault) {
+  Compiled c = compile(R"(
+8 DIALOG 0, 0, 100, 100
+BEGIN
+  COMBOBOX 1, 0, 0, 10, 10
+  COMBOBOX 2, 0, 0, 10, 10, CBS_DROPDOWN | CBS_OWNERDRAWFIXED | WS_VSCROLL
+  COMBOBOX 3, 0, 0, 10, 10, CBS_DROPDOWNLIST | CBS_HASSTRINGS
+  COMBOBOX 4, 0, 0, 10, 10, CBS_SORT
+  COMBOBOX 5, 0, 0, 10, 10, CBS_DROPDOWN | NOT WS_TABSTOP
+END
+)");
+  ASSERT_TRUE(c.ok) << c.error;
+  const DialogTemplate t = dialog(c, 8);
+  const uint32_t want[] = {0x50010001, 0x50210012, 0x50010203, 0x50010101, 0x50000002};
+  ASSERT_EQ(t.items.size(), std::size(want));
+  for (size_t i = 0; i < t.items.size(); ++i) EXPECT_EQ(t.items[i].style, want[i]) << i;
+}
+
 TEST(Rc16, StringTablesInBlocksOfSixteen) {
   Compiled c = compile(R"(
 STRINGTABLE

@@ -161,11 +161,15 @@ struct Compiler {
     id = uint16_t(v);
     return true;
   }
-  bool style(uint32_t& value) {
+  // The given bits join the statement's default ones; `type_mask` marks a field of
+  // the style that holds one value (a combo box's type), which a given style that
+  // names one replaces instead of joining.
+  bool style(uint32_t& value, uint32_t type_mask = 0) {
     int line = peek().line;
     StyleValue v;
     if (!expression(v)) return false;
     if (v.set < -0x80000000ll || v.set > 0xFFFFFFFFll) return fail("Stil zu groß", line);
+    if (uint32_t(v.set) & type_mask) value &= ~type_mask;
     value = (value | uint32_t(v.set)) & ~uint32_t(v.clear);
     return true;
   }
@@ -221,6 +225,7 @@ struct Compiler {
     bool has_text;
     uint8_t class_code;
     uint32_t style;
+    uint32_t type_mask = 0;  // a field of the default style a given type replaces
   };
   static const ControlKind* control_kind(const RcToken& t) {
     using namespace zeti;
@@ -238,7 +243,8 @@ struct Compiler {
         {"ICON", true, kClassStatic, 0x3},
         {"EDITTEXT", false, kClassEdit, kStyleBorder | kStyleTabStop},
         {"LISTBOX", false, kClassListBox, 0x1 | kStyleBorder | kStyleVScroll},
-        {"COMBOBOX", false, kClassComboBox, 0x1 | kStyleTabStop},
+        // CBS_SIMPLE unless the style names CBS_DROPDOWN or CBS_DROPDOWNLIST.
+        {"COMBOBOX", false, kClassComboBox, 0x1 | kStyleTabStop, 0x3},
         {"SCROLLBAR", false, kClassScrollBar, 0x0},
     };
     for (const ControlKind& k : kinds)
@@ -294,7 +300,7 @@ struct Compiler {
     } else if (!rect(item.x, item.y, item.cx, item.cy)) {
       return false;
     }
-    if (accept_punct(',') && !style(item.style)) return false;
+    if (accept_punct(',') && !style(item.style, kind->type_mask)) return false;
     return true;
   }
 
