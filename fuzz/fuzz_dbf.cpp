@@ -1,7 +1,7 @@
 // Any bytes as a dBASE file: opened (or refused), every record and field read
 // through a window the input chooses, an index built on a field with the halving and
-// with the plain walk (the same blocks), seeks and positions, and one append that
-// must read back.
+// with the plain walk (the same blocks, the active records only), seeks and
+// positions, and one append that must read back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,17 +13,21 @@ using fuzz_dbf::check;
 
 namespace {
 
-void read_everything(Dbf& db) {
+// The active records among the first 5000.
+uint32_t read_everything(Dbf& db) {
   const uint32_t count = std::min<uint32_t>(dbf_record_count(db), 5000);
   uint8_t raw[256];
+  uint32_t active = 0;
   for (uint32_t r = 0; r < count && db; ++r) {
     dbf_goto(db, r);
+    active += dbf_active(db);
     for (unsigned f = 0; f <= dbf_field_count(db); ++f) {
       dbf_key_bytes(db, f, raw);
       check(dbf_get_field(db, f).size() <= dbf_field_length(db, f));
       dbf_field_name(db, f);
     }
   }
+  return active;
 }
 
 }  // namespace
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(errors.code != kDbfUnknown && !errors.text.empty());
     return 0;
   }
-  read_everything(db);
+  const uint32_t active = read_everything(db);
   const uint16_t fields = dbf_field_count(db);
   const uint32_t count = dbf_record_count(db);
   if (fields && count <= 5000) {
@@ -54,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz_dbf::check_index(db.handle->index);
     fuzz_dbf::check_same(db.handle->index, plain.handle->index);
-    check(db.handle->index.header.entries == count);
+    check(db.handle->index.header.entries == active);
+    check(dbf_entry_count(db) == active);
     for (uint32_t p = 0; count && p < count + 2; p += 1 + count / 16)
       check(dbf_goto_position(db, p) < count);
     const std::string prefix(reinterpret_cast<const char*>(data + 1),

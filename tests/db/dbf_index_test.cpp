@@ -314,4 +314,125 @@ TEST(DbfIndex, ADatabaseWithoutRecordsGetsNoIndexUntilItsFirstRecord) {
   EXPECT_TRUE(read_file(d.file("E.X00")).size() == 11 + 4096);
 }
 
+// Marks record r deleted in the file, as dBASE does.
+void delete_record(Dbf& db, uint32_t r) {
+  dbf_goto(db, r);
+  ASSERT_TRUE(dbf_rewrite(db, true));
+}
+
+// The keys in index order, blanks cut.
+std::vector<std::string> index_keys(Dbf& db) {
+  std::vector<std::string> keys;
+  for (uint32_t p = 0; p < dbf_entry_count(db); ++p) {
+    dbf_goto_position(db, p);
+    keys.push_back(dbf_get_field(db, 0));
+  }
+  return keys;
+}
+
+// Deleted records are in no index: a build leaves them out, an index file that
+// names one (or counts it) is not taken, and a database whose records are all
+// deleted gets an empty index, so that a list shows nothing of them.
+TEST(DbfIndex, DeletedRecordsAreLeftOutOfEveryIndex) {
+  TempDir d;
+  DbfErrors errors;
+  const std::string path = d.file("K.DBF");
+  Dbf db = make_database(errors, path, 8, {"delta", "alpha", "charlie", "bravo"});
+  ASSERT_TRUE(db);
+  EXPECT_EQ(dbf_entry_count(db), 4u);
+  ASSERT_TRUE(dbf_use_index(db, 1, false));  // an index of the other field, saved
+  ASSERT_TRUE(dbf_use_index(db, 0, false));
+  delete_record(db, 1);
+  EXPECT_FALSE(dbf_active(db));
+  ASSERT_TRUE(dbf_use_index(db, 0, true));
+  EXPECT_EQ(dbf_entry_count(db), 3u);
+  EXPECT_EQ(index_keys(db), (std::vector<std::string>{"bravo", "charlie", "delta"}));
+  EXPECT_EQ(dbf_seek(db, "a"), 0u);
+  EXPECT_EQ(dbf_record_number(db), 3u) << "bravo, not the deleted alpha";
+  ASSERT_TRUE(dbf_close(db));
+
+  // The index file of field 1 was saved before the deletion: it counts the deleted
+  // record and is built anew.
+  db = dbf_open(errors, path, 1);
+  EXPECT_EQ(dbf_entry_count(db), 3u) << "counted from the flags without an index";
+  ASSERT_TRUE(dbf_use_index(db, 1, false));
+  EXPECT_NE(db.handle->index.refused.find("4 Einträge für 3 Sätze, 1 gelöscht"), std::string::npos)
+      << db.handle->index.refused;
+  EXPECT_EQ(dbf_entry_count(db), 3u);
+  ASSERT_TRUE(dbf_close(db));
+
+  // A saved index that names a deleted record in place of an active one.
+  const std::string x00 = d.file("K.X00");
+  std::string bad = read_file(x00);
+  const size_t first = 11 + 6 + 2 * index_capacity(8);  // bravo, record 3
+  ASSERT_EQ(bad[first], '\x03');
+  bad[first] = '\x01';
+  ASSERT_TRUE(write_file(x00, bad));
+  db = dbf_open(errors, path, 1);
+  ASSERT_TRUE(dbf_use_index(db, 0, false));
+  EXPECT_NE(db.handle->index.refused.find("gelöschten Satz"), std::string::npos)
+      << db.handle->index.refused;
+  EXPECT_EQ(index_keys(db), (std::vector<std::string>{"bravo", "charlie", "delta"}));
+
+  // Everything deleted: an empty index, no entry, nothing current that is active.
+  for (uint32_t r : {0u, 2u, 3u}) delete_record(db, r);
+  ASSERT_TRUE(dbf_use_index(db, 0, true));
+  ASSERT_FALSE(db.handle->index.blocks.empty());
+  EXPECT_EQ(dbf_entry_count(db), 0u);
+  EXPECT_EQ(dbf_seek(db, "a"), 0u);
+  ASSERT_TRUE(dbf_close(db));
+  db = dbf_open(errors, path, 1);
+  ASSERT_TRUE(dbf_use_index(db, 0, false));
+  EXPECT_EQ(db.handle->index.refused, "") << "the empty index file is taken";
+  EXPECT_EQ(dbf_entry_count(db), 0u);
+  // A record appended afterwards is indexed into it.
+  dbf_put_field(db, 0, "echo");
+  ASSERT_TRUE(dbf_append(db));
+  EXPECT_EQ(index_keys(db), (std::vector<std::string>{"echo"}));
+  EXPECT_TRUE(dbf_close(db));
+}
+
+// Taking an entry out of a chain of many blocks: the others keep their order, an
+// emptied block goes (the halving relies on no empty block), the last one stays.
+TEST(DbfIndex, RemovedEntriesLeaveTheChainSorted) {
+  TempDir d;
+  DbfErrors errors;
+  std::vector<std::string> keys = random_names(600, 11);
+  Dbf db = make_database(errors, d.file("R.DBF"), 32, keys);
+  ASSERT_TRUE(dbf_use_index(db, 0, false));
+  ASSERT_GT(db.handle->index.blocks.size(), 5u);
+  std::mt19937 random(5);
+  std::vector<uint32_t> left(keys.size());
+  for (uint32_t r = 0; r < left.size(); ++r) left[r] = r;
+  std::shuffle(left.begin(), left.end(), random);
+  EXPECT_FALSE(index_remove(*db.handle, 600)) << "no such record";
+  while (left.size() > 1) {
+    const uint32_t r = left.back();
+    left.pop_back();
+    ASSERT_TRUE(index_remove(*db.handle, r)) << r;
+    ASSERT_FALSE(index_remove(*db.handle, r)) << "once only";
+    const IndexState& s = db.handle->index;
+    ASSERT_EQ(s.header.entries, left.size());
+    std::string previous;
+    for (const auto& b : s.blocks) {
+      ASSERT_TRUE(index_block_count(*b) > 0 || s.blocks.size() == 1);
+      for (size_t slot = 0; slot < index_block_count(*b); ++slot) {
+        const uint8_t* e = index_entry(s.header, *b, slot);
+        const std::string k = collated(std::string(reinterpret_cast<const char*>(e + 4), 32));
+        ASSERT_LE(previous, k);
+        previous = k;
+      }
+    }
+  }
+  // The halving still finds the walk's place among what is left.
+  dbf_put_field(db, 0, keys[left[0]]);
+  ASSERT_TRUE(dbf_append(db));
+  EXPECT_EQ(dbf_entry_count(db), 2u);
+  ASSERT_TRUE(index_remove(*db.handle, left[0]));
+  ASSERT_TRUE(index_remove(*db.handle, 600));
+  EXPECT_EQ(db.handle->index.blocks.size(), 1u);
+  EXPECT_EQ(dbf_entry_count(db), 0u);
+  EXPECT_TRUE(dbf_close(db));
+}
+
 }  // namespace

@@ -452,16 +452,17 @@ TEST(ZetiTool, DbfListsRecordsInFileAndIndexOrderAndSeeksWithoutWriting) {
                        "       2* Deleted Guy | 19791222\n"),
             std::string::npos)
       << r.out;
-  // Sorted by the date: the deleted record first. No index file beside: built in
-  // memory, nothing written.
+  // Sorted by the date, as the program's lists show it: the deleted record left out.
+  // No index file beside: built in memory, nothing written.
   r = run(d, "$T dbf --index 1 - < $D/people.dbf && ls $D");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("im Speicher gebildet (keine Indexdatei)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("       0        2* Deleted Guy | 19791222\n"
-                       "       1        1  Bob | 19801112\n"
-                       "       2        0  Alice | 19870301\n"),
+  EXPECT_NE(r.out.find("Position     Satz\n"
+                       "       0        1  Bob | 19801112\n"
+                       "       1        0  Alice | 19870301\n"),
             std::string::npos)
       << r.out;
+  EXPECT_EQ(r.out.find("Deleted Guy"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("people.X01"), std::string::npos);
   r = run(d, "$T dbf --index 0 --seek bo $D/people.dbf");
   EXPECT_NE(r.out.find("Suche:      \"bo\": Position 1\n\nPosition     Satz\n"
@@ -483,12 +484,12 @@ TEST(ZetiTool, DbfListsRecordsInFileAndIndexOrderAndSeeksWithoutWriting) {
   EXPECT_NE(r.out.find("Feld 0 (NAME), aus " + d.file("people.X00") + "\n"), std::string::npos)
       << r.out;
   std::string index = read_file(d.file("people.X00"));
-  index[0] = 2;  // two entries for three records
+  index[0] = 3;  // three entries for two active records
   write_file(d.file("people.X00"), index);
   r = run(d, "$T dbf --index 0 $D/people.dbf");
-  EXPECT_NE(
-      r.out.find("im Speicher gebildet: " + d.file("people.X00") + ": 2 Einträge für 3 Sätze\n"),
-      std::string::npos)
+  EXPECT_NE(r.out.find("im Speicher gebildet: " + d.file("people.X00") +
+                       ": 3 Einträge für 2 Sätze, 1 gelöscht\n"),
+            std::string::npos)
       << r.out;
   EXPECT_EQ(read_file(d.file("people.X00")), index);
 }

@@ -199,6 +199,7 @@ int run_dbf(int argc, char** argv) {
       return 1;
     }
     const zeti::IndexState& index = db.handle->index;
+    const uint32_t entries = zeti::dbf_entry_count(db);  // deleted records have none
     out += "\nIndex:      Feld " + std::to_string(field) + " (" +
            utf8(zeti::dbf_field_name(db, unsigned(field))) + "), ";
     if (index.blocks.empty())
@@ -216,15 +217,15 @@ int run_dbf(int argc, char** argv) {
       zeti::dbf_key_bytes(db, unsigned(field), key.data());
       zeti::collate_text(*wanted, key.size(), sought.data());
       const bool found =
-          count && zeti::collated_compare(key.data(), key.size(), sought.data()) >= 0;
+          entries && zeti::collated_compare(key.data(), key.size(), sought.data()) >= 0;
       out += "Suche:      \"" + *seek_text + "\": " +
              (found ? "Position " + std::to_string(position)
                     : std::string("kein Eintrag ist nicht kleiner, wie im Programm Position 0")) +
              "\n";
-      if (count) out += "\nPosition     Satz\n" + record_line(db, position);
+      if (entries) out += "\nPosition     Satz\n" + record_line(db, position);
     } else {
       out += "\nPosition     Satz\n";
-      for (uint32_t p = 0; p < count; ++p) {
+      for (uint32_t p = 0; p < entries; ++p) {
         zeti::dbf_goto_position(db, p);
         out += record_line(db, p);
       }

@@ -4,10 +4,11 @@
 // File layout (little-endian): a 32-byte header (version 3, date, record count at 4,
 // header length at 8, record length at 10), 32-byte field descriptors, 0x0D 0x00,
 // then the records (a flag byte, blank when active, and the fields blank-padded),
-// then 0x1A. Records are never changed in place; the only write is an append, which
-// puts the record on disk and then the new count into the header, each made durable
-// before the next, so a kill at any moment leaves a file that opens with either the
-// old or the new count.
+// then 0x1A. An append puts the record on disk and then the new count into the
+// header, each made durable before the next, so a kill at any moment leaves a file
+// that opens with either the old or the new count. A record is changed in place
+// only by dbf_rewrite, which also marks it deleted ('*'); indexes and lists leave
+// deleted records out.
 //
 // A handle lives in a `Dbf` holder. Every failing operation reports its error into
 // the holder's `DbfErrors` and releases the handle: the holder is empty afterwards,
@@ -116,6 +117,11 @@ uint8_t dbf_field_decimals(Dbf& db, unsigned n);
 // Copies the field's raw bytes of the current record (exactly its length) and tells
 // whether the record is active (flag byte blank). Nothing is copied past the last field.
 bool dbf_key_bytes(Dbf& db, unsigned n, uint8_t* out);
+// Whether the current record is active: its flag byte is a blank, not the deleted mark.
+bool dbf_active(Dbf& db);
+// How many entries a list of the database shows: the index's entries when an index is
+// in use, else the active records. Deleted records are never among them.
+uint32_t dbf_entry_count(Dbf& db);
 // The field's text of the current record without leading and trailing blanks.
 std::string dbf_get_field(Dbf& db, unsigned n);
 // Writes into the current record's slot of the window (not the file): cut to the
@@ -128,7 +134,9 @@ uint32_t dbf_goto(Dbf& db, uint32_t r);
 std::optional<uint32_t> dbf_append(Dbf& db);
 // Writes the current record's slot back to its place in the file, synced, its flag
 // byte '*' (deleted, kept in the file as dBASE keeps it) or blank (active). The
-// index is left alone: after a changed key or a deletion it is built again.
+// index is left alone: the caller moves the record's entry (index_remove, then
+// index_insert) or drops it. An index file of another field then no longer matches
+// the database and is built again when next used.
 bool dbf_rewrite(Dbf& db, bool deleted);
 
 // Reports an error: sets the shared code and text and releases the handle.

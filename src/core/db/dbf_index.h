@@ -20,8 +20,9 @@ uint16_t index_capacity(uint16_t key_length);
 std::string index_path(const std::string& database, unsigned field);
 
 // Saves and releases the present index; then loads the field's index file unless
-// `rebuild` is set, and builds the index from the records (and saves it) when it is
-// set or the file is missing or does not match. False when the handle failed.
+// `rebuild` is set, and builds the index from the active records (and saves it)
+// when it is set or the file is missing or does not match. False when the handle
+// failed.
 bool dbf_use_index(Dbf& db, unsigned field, bool rebuild);
 // Makes the n-th record in index order current (without an index, record n); past
 // the last entry, the last. Its record number.
@@ -49,12 +50,18 @@ std::string index_build_caption(Dbf& db);
 std::string index_build_text(Dbf& db, unsigned field);
 
 // Internal steps, shared with the engine, the tools and the tests.
+// An empty index of the field: one block, no entries.
+void index_create(IndexState& s, unsigned field, uint16_t key_length);
 bool index_insert(Dbf& db, unsigned field, const uint8_t* entry);
+// Takes the entry of `record` out of the index (a block left empty goes, but the
+// last one stays); false when the index holds no such entry.
+bool index_remove(DbfHandle& h, uint32_t record);
 void index_save(DbfHandle& h);
 bool index_load(DbfHandle& h, unsigned field);
 // Takes the bytes of an index file as the handle's index when they match the
-// database: header for the field, block counts, every record exactly once with the
-// key it holds, the chain sorted. Otherwise false with the reason in index.refused.
+// database: header for the field, block counts, every active record exactly once
+// with the key it holds and no deleted one, the chain sorted. Otherwise false with the reason in
+// index.refused.
 bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file);
 void index_free(DbfHandle& h);
 

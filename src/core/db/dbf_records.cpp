@@ -1,8 +1,10 @@
 // The record window, field access and appending.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "db/dbf.h"
 #include "db/dbf_index.h"
@@ -94,6 +96,28 @@ bool dbf_key_bytes(Dbf& db, unsigned n, uint8_t* out) {
   const uint8_t* record = current_slot(*h);
   if (n < h->field_count) std::memcpy(out, record + h->field_offsets[n], h->descriptors[n][16]);
   return record[0] == ' ';
+}
+
+bool dbf_active(Dbf& db) {
+  DbfHandle* h = open_handle(db);
+  return h && current_slot(*h)[0] == ' ';
+}
+
+uint32_t dbf_entry_count(Dbf& db) {
+  DbfHandle* h = open_handle(db);
+  if (!h) return 0;
+  if (!h->index.blocks.empty()) return h->index.header.entries;
+  // Without an index the flags are read; the current record stays current.
+  const uint32_t records = dbf_header_records(*h), rl = dbf_record_length(*h);
+  const uint32_t chunk = std::max<uint32_t>(1, 65536 / rl);
+  std::vector<uint8_t> buffer(size_t(chunk) * rl);
+  uint32_t active = 0;
+  for (uint32_t r = 0; r < records; r += chunk) {
+    const uint32_t n = std::min(chunk, records - r);
+    if (!dbf_read_records(*h, r, n, buffer.data())) break;
+    for (uint32_t i = 0; i < n; ++i) active += buffer[size_t(i) * rl] == ' ';
+  }
+  return active;
 }
 
 std::string dbf_get_field(Dbf& db, unsigned n) {

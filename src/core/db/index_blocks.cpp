@@ -78,6 +78,8 @@ Place find_slot_halving(const IndexState& s, const uint8_t* key) {
   return {lo, first};
 }
 
+}  // namespace
+
 void index_create(IndexState& s, unsigned field, uint16_t key_length) {
   s.header = {0, uint8_t(field), key_length, uint16_t(key_length + 4), index_capacity(key_length)};
   s.blocks.clear();
@@ -85,8 +87,6 @@ void index_create(IndexState& s, unsigned field, uint16_t key_length) {
   s.current_block = 0;
   s.current_slot = 0;
 }
-
-}  // namespace
 
 void index_fill_offsets(const IndexHeader& x, IndexBlock& b) {
   for (size_t i = 0; i < x.capacity; ++i)
@@ -181,6 +181,28 @@ bool index_insert(Dbf& db, unsigned field, const uint8_t* entry) {
     dbf_error(db, kDbfNoMemory, dbf_message_no_memory("IDX", kIndexBlockSize));
     return false;
   }
+}
+
+bool index_remove(DbfHandle& h, uint32_t record) {
+  IndexState& s = h.index;
+  const IndexHeader& x = s.header;
+  for (size_t i = 0; i < s.blocks.size(); ++i) {
+    IndexBlock& b = *s.blocks[i];
+    const size_t n = index_block_count(b);
+    for (size_t slot = 0; slot < n; ++slot) {
+      if (index_entry_record(entry_at(x, b, slot)) != record) continue;
+      std::memmove(entry_at(x, b, slot), entry_at(x, b, slot + 1), (n - 1 - slot) * x.entry_size);
+      std::memset(entry_at(x, b, n - 1), 0, x.entry_size);
+      set_count(b, n - 1);
+      // A chain of more blocks holds no empty one: the search by halves relies on it.
+      if (n == 1 && s.blocks.size() > 1) s.blocks.erase(s.blocks.begin() + long(i));
+      --s.header.entries;
+      s.current_block = s.current_slot = 0;
+      s.dirty = true;
+      return true;
+    }
+  }
+  return false;
 }
 
 void index_free(DbfHandle& h) {

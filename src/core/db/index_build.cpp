@@ -1,6 +1,7 @@
 // Choosing the sort field of a database: its index loaded from its file, or built
-// from the records one by one in record order, a share of records per step so that
-// the caller's progress window goes on updating between steps.
+// from the active records (deleted ones left out) one by one in record order, a
+// share of records per step so that the caller's progress window goes on updating
+// between steps.
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +18,12 @@ bool index_build_begin(Dbf& db, IndexBuild& build, unsigned field) {
   index_save(*db.handle);
   index_free(*db.handle);
   build = {field, 0, dbf_record_count(db)};
+  // A database whose records are all deleted still gets its (empty) index, so that
+  // a list goes by the index and shows none of them.
+  if (build.total) {
+    index_create(db.handle->index, field, dbf_field_length(db, field));
+    db.handle->index.dirty = true;  // saved even when it stays empty
+  }
   dbf_goto(db, 0);
   return true;
 }
@@ -29,7 +36,7 @@ bool index_build_step(Dbf& db, IndexBuild& build, uint32_t records) {
     const uint32_t r = build.next;
     dbf_goto(db, r);
     put_le32(entry.data(), r);
-    dbf_key_bytes(db, build.field, entry.data() + 4);
+    if (!dbf_key_bytes(db, build.field, entry.data() + 4)) continue;  // deleted
     if (!index_insert(db, build.field, entry.data())) return false;
   }
   return build.next < build.total;

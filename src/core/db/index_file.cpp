@@ -115,28 +115,39 @@ bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file) {
       x.capacity != index_capacity(key_length))
     return refuse(s, name + ": der Indexkopf beschreibt ein anderes Feld");
   const uint32_t records = dbf_header_records(h);
-  if (x.entries != records) {
-    char text[96];
-    std::snprintf(text, sizeof text, ": %lu Einträge für %lu Sätze",
-                  static_cast<unsigned long>(x.entries), static_cast<unsigned long>(records));
-    return refuse(s, name + text);
-  }
   const size_t blocks = (file.size() - kIndexHeaderSize) / kIndexBlockSize;
   if (blocks > std::max<uint32_t>(records, 1))
     return refuse(s, name + ": mehr Blöcke, als die Datenbank Sätze hat");
-  // The key field of every record, to hold each entry against.
+  // The key field of every record, to hold each entry against, and which records
+  // are active: a deleted one has no entry.
   std::vector<uint8_t> keys(size_t(records) * key_length);
-  if (records && key_length) {
+  std::vector<bool> active(records);
+  uint32_t active_records = 0;
+  if (records) {
     const size_t rl = dbf_record_length(h), chunk = std::max<size_t>(1, 65536 / rl);
     std::vector<uint8_t> buffer(chunk * rl);
     for (uint32_t r = 0; r < records; r += uint32_t(chunk)) {
       const uint32_t n = uint32_t(std::min<size_t>(chunk, records - r));
       if (!dbf_read_records(h, r, n, buffer.data()))
         return refuse(s, name + ": die Datenbank ist nicht lesbar");
-      for (uint32_t i = 0; i < n; ++i)
-        std::memcpy(&keys[size_t(r + i) * key_length], &buffer[i * rl + h.field_offsets[field]],
-                    key_length);
+      for (uint32_t i = 0; i < n; ++i) {
+        active[r + i] = buffer[i * rl] == ' ';
+        active_records += active[r + i];
+        if (key_length)
+          std::memcpy(&keys[size_t(r + i) * key_length], &buffer[i * rl + h.field_offsets[field]],
+                      key_length);
+      }
     }
+  }
+  if (x.entries != active_records) {
+    char text[96];
+    std::snprintf(text, sizeof text, ": %lu Einträge für %lu Sätze",
+                  static_cast<unsigned long>(x.entries),
+                  static_cast<unsigned long>(active_records));
+    std::string reason = name + text;
+    if (active_records != records)
+      reason += ", " + std::to_string(records - active_records) + " gelöscht";
+    return refuse(s, reason);
   }
   s.header = x;
   std::vector<bool> seen(records);
@@ -161,6 +172,7 @@ bool index_take(DbfHandle& h, unsigned field, std::span<const uint8_t> file) {
       const uint32_t r = index_entry_record(e);
       if (r >= records || seen[r])
         return refuse(s, name + ": ein Eintrag nennt einen Satz, den es nicht gibt oder doppelt");
+      if (!active[r]) return refuse(s, name + ": ein Eintrag nennt einen gelöschten Satz");
       seen[r] = true;
       if (key_length && std::memcmp(e + 4, &keys[size_t(r) * key_length], key_length))
         return refuse(s, name + ": ein Schlüssel stimmt nicht mit seinem Satz überein");

@@ -66,7 +66,7 @@ void show_entry(AddressBook& b, Dialog& dlg) {
 void seek_marked(AddressBook& b, Dialog& dlg) {
   if (b.db) dbf_seek(b.db, b.settings->lastmarked);
   show_entry(b, dlg);
-  if (b.db && dbf_record_count(b.db) > 0)
+  if (b.db && dbf_entry_count(b.db) > 0)
     dlg.list_select(kAddressEntries, int(dbf_index_position(b.db)));
 }
 
@@ -76,7 +76,7 @@ void index_ready(AddressBook& b, Dialog& dlg, bool seek) {
   dbf_fill_list(dlg, kAddressEntries, b.db, b.settings->indexid);
   if (seek) return seek_marked(b, dlg);
   show_entry(b, dlg);
-  if (b.db && dbf_record_count(b.db) > 0)
+  if (b.db && dbf_entry_count(b.db) > 0)
     dlg.list_select(kAddressEntries, int(dbf_index_position(b.db)));
 }
 
@@ -94,7 +94,7 @@ void init(AddressBook& b, Dialog& dlg) {
   for (const char* label : kLabels) dlg.list_add(kAddressSortField, label);
   dlg.list_select(kAddressSortField, b.settings->indexid);
   set_item_text(dlg, kAddressCount, "%u Eintr\xe4ge",
-                b.db ? unsigned(dbf_record_count(b.db) & 0xFFFF) : 0u);
+                b.db ? unsigned(dbf_entry_count(b.db) & 0xFFFF) : 0u);
   use_index(b, dlg, false, true);
 }
 

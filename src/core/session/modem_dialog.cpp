@@ -1,6 +1,7 @@
 #include "session/modem_dialog.h"
 
 #include <memory>
+#include <vector>
 
 #include "db/dbf.h"
 #include "db/dbf_index.h"
@@ -71,6 +72,7 @@ struct ModemDialogState {
   std::string list_path;
   DbfErrors errors;
   Dbf list;
+  std::vector<uint32_t> records;  // the record of each item: the active ones in order
 };
 
 using ModemString = char[sizeof ModemSettings::init1];
@@ -91,11 +93,13 @@ void open_dialog(ModemDialogState& st, Dialog& dlg) {
   if (st.list) dbf_use_index(st.list, 0, false);
   for (const ModemStandardRow& row : kModemStandardValues)
     dlg.list_add(kModemStandardList, row.name);
-  // The items show the names in the dialog's character set, one per record in
-  // record order: item n is record n.
+  // The items show the names in the dialog's character set, one per active record
+  // in record order; deleted records are left out.
   const uint32_t count = st.list ? dbf_record_count(st.list) : 0;
   for (uint32_t r = 0; r < count && st.list; ++r) {
     dbf_goto(st.list, r);
+    if (!dbf_active(st.list)) continue;
+    st.records.push_back(r);
     dlg.list_add(kModemName, dos_to_windows(dbf_get_field(st.list, 0)));
   }
   dlg.enable(kModemStandardApply, false);
@@ -107,8 +111,8 @@ void open_dialog(ModemDialogState& st, Dialog& dlg) {
 // The modem's strings become the settings at once, even if the dialog is cancelled.
 void choose_modem(ModemDialogState& st, Dialog& dlg) {
   const int item = dlg.list_selection(kModemName);
-  if (item < 0 || !st.list) return;
-  dbf_goto(st.list, uint32_t(item));
+  if (item < 0 || size_t(item) >= st.records.size() || !st.list) return;
+  dbf_goto(st.list, st.records[size_t(item)]);
   if (!st.list) return;
   ModemSettings& s = *st.settings;
   set_text_setting(s.name, dos_to_windows(dbf_get_field(st.list, 0)));

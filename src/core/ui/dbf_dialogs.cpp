@@ -23,12 +23,12 @@ bool dbf_open_or_ask(DialogHost& host, Dbf& db, DbfErrors& errors, const std::st
 }
 
 std::string dbf_dialog_text(Dbf& db, unsigned field) {
-  return db ? dos_to_windows(dbf_get_field(db, field)) : std::string();
+  return db && dbf_active(db) ? dos_to_windows(dbf_get_field(db, field)) : std::string();
 }
 
 void dbf_fill_list(Dialog& dlg, int item, Dbf& db, unsigned field) {
   dlg.list_clear(item);
-  const uint32_t count = db ? dbf_record_count(db) : 0;
+  const uint32_t count = db ? dbf_entry_count(db) : 0;
   for (uint32_t i = 0; i < count && db; ++i) {
     dbf_goto_position(db, i);
     dlg.list_add(item, dbf_dialog_text(db, field));

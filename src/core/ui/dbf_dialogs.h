@@ -21,9 +21,10 @@ bool dbf_open_or_ask(DialogHost& host, Dbf& db, DbfErrors& errors, const std::st
                      uint16_t window, const char* question, const std::vector<std::string>& fields);
 
 // The field of the current record converted from the DOS to the Windows character
-// set; empty without a database.
+// set; empty without a database or when the record is deleted.
 std::string dbf_dialog_text(Dbf& db, unsigned field);
-// Fills list `item` with `field` of every record in index order (the last one current).
+// Fills list `item` with `field` of every entry in index order (the last one
+// current); deleted records have no entry.
 void dbf_fill_list(Dialog& dlg, int item, Dbf& db, unsigned field);
 
 }  // namespace zeti
