@@ -1,5 +1,6 @@
 #include "qt_dialog.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,7 +59,6 @@ enum : uint32_t {
   kCbsTypeMask = 0x03,
   kCbsSimple = 1,
   kCbsDropDownList = 3,
-  kCbsSort = 0x0100,
   kSbsVert = 0x0001,
   kWsThickFrame = 0x00040000,
   kWsMinimizeBox = 0x00020000,
@@ -191,6 +192,33 @@ class MarkButton final : public QPushButton {
   }
 
  private:
+  int item_;
+};
+
+// Characters typed into a list box that wants them go to the procedure first; the
+// list handles only those it leaves (arrows, Page Up and the like always).
+class ListKeyFilter final : public QObject {
+ public:
+  ListKeyFilter(QtDialog* dialog, int item) : QObject(dialog), dialog_(dialog), item_(item) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    unsigned character = 0;
+    if (k->key() == Qt::Key_Backspace) {
+      character = zeti::kCharBackspace;
+    } else {
+      const QList<uint> text = k->text().toUcs4();
+      if (text.size() != 1 || text[0] < 0x20 || text[0] == 0x7F) return false;
+      const int b = zeti::cp1252_from_code_point(text[0]);
+      character = b < 0 ? std::max(256u, text[0]) : unsigned(b);
+    }
+    zeti::DialogEvent c{zeti::DialogEvent::Char, item_};
+    c.character = character;
+    return dialog_->deliver_key(c);
+  }
+
+ private:
+  QtDialog* dialog_;
   int item_;
 };
 
@@ -356,7 +384,13 @@ QWidget* QtDialog::make_widget(Item& item) {
     case zeti::kClassComboBox: {
       auto* c = new QComboBox(parent);
       c->setEditable((s.style & kCbsTypeMask) != kCbsDropDownList);
-      if (s.style & kCbsSort) c->setInsertPolicy(QComboBox::InsertAlphabetically);
+      if (c->isEditable()) {
+        // What the user types stays the field's text, as in the toolkit's combo boxes:
+        // Return adds no entry and nothing is completed behind the procedure's back
+        // (the address book completes the typed beginning itself).
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+      }
       return c;
     }
     case zeti::kClassScrollBar:
@@ -412,9 +446,13 @@ void QtDialog::connect_events(Item& item) {
             [command] { command(zeti::kNotifyListSelChange); });
     connect(l, &QListWidget::itemDoubleClicked, this,
             [command] { command(zeti::kNotifyListDblClick); });
+    if (item.spec.style & zeti::kListWantsKeys) l->installEventFilter(new ListKeyFilter(this, id));
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     connect(c, qOverload<int>(&QComboBox::activated), this,
             [command] { command(zeti::kNotifyListSelChange); });
+    if (c->lineEdit())
+      connect(c->lineEdit(), &QLineEdit::textEdited, this,
+              [command] { command(zeti::kNotifyEditChange); });
   } else if (auto* sb = qobject_cast<QScrollBar*>(w)) {
     // The slider has already moved when it reports an action; the procedure answers
     // with set_scroll, and whatever it leaves is where the thumb stays.
@@ -489,6 +527,10 @@ void QtDialog::deliver(const zeti::DialogEvent& event) {
       (event.item == zeti::kIdOk || event.item == zeti::kIdCancel) &&
       event.notification == zeti::kNotifyClicked)
     end(event.item);
+}
+
+bool QtDialog::deliver_key(const zeti::DialogEvent& event) {
+  return !ended_ && proc_ && proc_(*this, event);
 }
 
 void QtDialog::resized(const QSize& pixels) {
@@ -721,24 +763,29 @@ void QtDialog::list_select(int item, int index) {
   }
 }
 
+// An edit control, or the edit field of a combo box that has one.
+QLineEdit* QtDialog::line_edit(int item) const {
+  const Item* i = find(item);
+  if (!i) return nullptr;
+  if (auto* c = qobject_cast<QComboBox*>(i->widget)) return c->lineEdit();
+  return qobject_cast<QLineEdit*>(i->widget);
+}
+
 void QtDialog::edit_limit(int item, int max_chars) {
-  Item* i = find(item);
-  if (!i) return;
-  if (auto* e = qobject_cast<QLineEdit*>(i->widget))
-    e->setMaxLength(max_chars > 0 ? max_chars : 32767);
+  if (QLineEdit* e = line_edit(item)) e->setMaxLength(max_chars > 0 ? max_chars : 32767);
 }
 
 void QtDialog::edit_select(int item, int start, int end) {
-  Item* i = find(item);
-  if (!i) return;
-  if (auto* e = qobject_cast<QLineEdit*>(i->widget))
-    e->setSelection(start, (end < 0 ? e->text().size() : end) - start);
+  if (QLineEdit* e = line_edit(item)) {
+    const int n = static_cast<int>(e->text().size());
+    start = std::clamp(start, 0, n);
+    end = end < 0 ? n : std::clamp(end, start, n);
+    e->setSelection(start, end - start);
+  }
 }
 
 void QtDialog::edit_replace_selection(int item, std::string_view text) {
-  Item* i = find(item);
-  if (!i) return;
-  if (auto* e = qobject_cast<QLineEdit*>(i->widget)) e->insert(from_cp1252(text));
+  if (QLineEdit* e = line_edit(item)) e->insert(from_cp1252(text));
 }
 
 void QtDialog::set_scroll(int item, int min, int max, int pos) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLineEdit;
 class QRadioButton;
 
 #include "download/dialog_template.h"
@@ -75,6 +76,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
 
   // Events from the widgets and the window.
   void deliver(const zeti::DialogEvent& event);
+  // A typed character (Char) to the procedure: true when it took the key.
+  bool deliver_key(const zeti::DialogEvent& event);
   bool close_requested();
   // A window with a sizing border: its new client size to the procedure, in dialog units.
   void resized(const QSize& pixels);
@@ -87,6 +90,7 @@ class QtDialog final : public QObject, public zeti::Dialog {
   };
   Item* find(int item);
   const Item* find(int item) const;
+  QLineEdit* line_edit(int item) const;
   void build(const zeti::DialogTemplate& dlg);
   QWidget* make_widget(Item& item);
   QRect to_pixels(int x, int y, int cx, int cy) const;

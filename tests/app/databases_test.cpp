@@ -1,6 +1,9 @@
 // The databases through the shell: the page on screen registered for the speed dial
-// (the database created on the first use), its sorted list and the macro written for
-// an entry; the address book from the menu, its sort field kept in the settings.
+// (the database created on the first use), its sorted list, an entry found by typing
+// its beginning and the macro written for it; the list edited and entries deleted
+// ("Kurzwahl bearbeiten"), the deleted ones in no list; the address book from the
+// menu, an entry added by another program found by its beginning, its sort field
+// kept in the settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +51,13 @@ struct Databases : ::testing::Test {
     zeti::zeti_command(z, 20023);
   }
   std::string macro() const { return zeti_test::read_file(home.file("MAKRO/KURZWAHL.MAK")); }
+  // The entries of a list as shown.
+  static std::vector<std::string> entries(TestDialog& d, int list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.list_count(list); ++i) out.push_back(d.list_text(list, i));
+    return out;
+  }
+  using Texts = std::vector<std::string>;
 };
 
 TEST_F(Databases, APageRegisteredIsFoundInTheSortedListAndCalledByAMacro) {
@@ -116,6 +126,166 @@ TEST_F(Databases, APageRegisteredIsFoundInTheSortedListAndCalledByAMacro) {
   EXPECT_NE(zeti_test::read_file(home.file("ZETI.INI")).find("[KURZWAHL]"), std::string::npos);
   EXPECT_TRUE(window.enabled[20022]);
   EXPECT_TRUE(window.enabled[20023]);
+}
+
+// Typing into the list of "Kurzwahl ausführen" finds an entry by its beginning:
+// each character extends the prefix, Backspace shortens it, and a selection makes
+// the next character start a new one.
+TEST_F(Databases, TypingIntoTheSpeedDialListFindsTheEntryByItsBeginning) {
+  dialogs.answer(zeti::kIdYes);
+  register_page("Wetter", "00", "20000");
+  register_page("Berlin", "00", "3030");
+  register_page("Bahnauskunft", "12", "1188#");
+  register_page("Aktuelles", "00", "333");
+  dialogs.on_modal([](TestDialog& d) {
+    const int list = zeti::kSpeedDialList;
+    auto shown = [&] { return d.item_text(zeti::kSpeedDialName); };
+    struct Key {
+      unsigned character;
+      bool taken;
+      int selected;
+      const char* name;
+    } keys[] = {
+        {'b', true, 1, "Bahnauskunft"},
+        {'E', true, 2, "Berlin"},
+        {zeti::kCharBackspace, true, 1, "Bahnauskunft"},
+        {zeti::kCharBackspace, true, 0, "Aktuelles"},   // the empty prefix: the first
+        {zeti::kCharBackspace, false, 0, "Aktuelles"},  // nothing left to remove
+        {0x20AC + 0x100, false, 0, "Aktuelles"},        // not a Windows character
+        {'w', true, 3, "Wetter"},
+    };
+    for (const Key& k : keys) {
+      SCOPED_TRACE(k.character);
+      EXPECT_EQ(d.type_key(list, k.character), k.taken);
+      EXPECT_EQ(d.list_selection(list), k.selected);
+      EXPECT_EQ(shown(), k.name);
+    }
+    d.select(list, 1);
+    EXPECT_EQ(shown(), "Bahnauskunft");
+    EXPECT_TRUE(d.type_key(list, 'b')) << "a new prefix after the selection";
+    EXPECT_EQ(shown(), "Bahnauskunft");
+    EXPECT_TRUE(d.type_key(list, 'e'));
+    EXPECT_EQ(shown(), "Berlin");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20022);
+  EXPECT_EQ(macro(), "CONNECT\r\nWAIT LOG\r\nCLEAR DCT\r\nSEND INI,\"3030\",TER\r\n");
+  EXPECT_STREQ(z.session.speed_dial.lastmarked, "Berlin");
+}
+
+// "Kurzwahl bearbeiten": an entry's texts changed in place and re-sorted, an entry
+// deleted after the question, changed texts offered before another entry is shown,
+// an empty name refused. The deleted entry is then in no list: not in the run
+// dialog, not in the index of another field saved before the deletion.
+TEST_F(Databases, SpeedDialEntriesAreEditedAndDeletedAndNoListShowsTheDeletedOnes) {
+  EXPECT_TRUE(window.enabled[20021]);
+  dialogs.answer(zeti::kIdYes);
+  register_page("Wetter", "00", "20000");
+  register_page("Bahnauskunft", "12", "1188#");
+  register_page("Aktuelles", "00", "333");
+  z.session.speed_dial.indexid = 2;  // the page's index saved before the changes
+  dialogs.on_modal([](TestDialog& d) { d.click(zeti::kIdCancel); });
+  zeti::zeti_command(z, 20022);
+  ASSERT_TRUE(std::filesystem::exists(home.file("KURZWAHL.X02")));
+  z.session.speed_dial.indexid = 0;
+
+  const int list = zeti::kSpeedDialEditList;
+  dialogs.on_modal([&](TestDialog& d) {
+    EXPECT_EQ(d.template_number(), zeti::kSpeedDialEditDialog);
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditSortField), "Name");
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditCount), "3 Eintr\xe4ge");
+    EXPECT_EQ(entries(d, list), (Texts{"Aktuelles", "Bahnauskunft", "Wetter"}));
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditName), "Aktuelles");
+
+    d.select(list, 2);
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditPage), "20000");
+    d.type(zeti::kSpeedDialEditName, "Abendwetter f\xfcr morgen");
+    d.type(zeti::kSpeedDialEditPage, "20001");
+    d.click(zeti::kSpeedDialEditChange);
+    EXPECT_EQ(entries(d, list), (Texts{"Abendwetter f\xfcr morgen", "Aktuelles", "Bahnauskunft"}));
+    EXPECT_EQ(d.list_selection(list), 0) << "the changed entry at its new place";
+
+    d.select(list, 2);
+    d.click(zeti::kSpeedDialEditDelete);
+    EXPECT_EQ(dialogs.boxes.back().text,
+              "Eintrag \x84"
+              "Bahnauskunft\x93 l\xf6schen ?");
+    EXPECT_EQ(entries(d, list), (Texts{"Abendwetter f\xfcr morgen", "Aktuelles"}));
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditCount), "2 Eintr\xe4ge");
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditName), "Aktuelles");
+
+    // Changed texts and another entry chosen: asked, and kept on Yes.
+    d.type(zeti::kSpeedDialEditName, "Zeitung");
+    dialogs.answer(zeti::kIdYes);
+    d.select(list, 0);
+    EXPECT_EQ(dialogs.boxes.back().text,
+              "\xc4nderungen an \x84"
+              "Aktuelles\x93 \xfc"
+              "bernehmen ?");
+    EXPECT_EQ(entries(d, list), (Texts{"Abendwetter f\xfcr morgen", "Zeitung"}));
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialEditName), "Abendwetter f\xfcr morgen");
+
+    // No name: refused, the dialog stays.
+    d.type(zeti::kSpeedDialEditName, "  ");
+    d.click(zeti::kIdOk);
+    EXPECT_FALSE(d.ended());
+    EXPECT_EQ(dialogs.boxes.back().text, "Der Name darf nicht leer sein.");
+    d.click(zeti::kIdCancel);
+  });
+  dialogs.answer(zeti::kIdYes);  // the deletion's question
+  zeti::zeti_command(z, 20021);
+
+  // Deleted, not removed: the record keeps its place with the mark.
+  const std::string file = zeti_test::read_file(home.file("KURZWAHL.DBF"));
+  ASSERT_GE(file.size(), 130u + 3 * 51);
+  EXPECT_EQ(file[130 + 51], '*');
+  EXPECT_EQ(file[130], ' ');
+
+  dialogs.on_modal([&](TestDialog& d) {
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialCount), "2 Eintr\xe4ge");
+    EXPECT_EQ(entries(d, zeti::kSpeedDialList), (Texts{"Abendwetter f\xfcr morgen", "Zeitung"}));
+    d.select(zeti::kSpeedDialSortField, 2);  // its index file counts the deleted entry
+    EXPECT_EQ(entries(d, zeti::kSpeedDialList), (Texts{"20001", "333"}));
+    EXPECT_TRUE(d.type_key(zeti::kSpeedDialList, '1'));
+    EXPECT_EQ(d.item_text(zeti::kSpeedDialName), "Abendwetter f\xfcr morgen") << "1188# is gone";
+    d.click(zeti::kIdCancel);
+  });
+  zeti::zeti_command(z, 20022);
+}
+
+// An address added by another dBASE program is found by typing its beginning; a
+// deleted one that would sort before it is not.
+TEST_F(Databases, AnAddressAddedByAnotherProgramIsFoundByItsBeginning) {
+  {
+    zeti::DbfErrors errors;
+    zeti::Dbf db =
+        zeti::dbf_create(errors, home.file("ADRESSEN.DBF"), 1, zeti::address_book_fields());
+    ASSERT_TRUE(db);
+    for (const char* name : {"Schulz", "Mueck", "M\x81ller", "Abel"}) {
+      dbf_put_field(db, 2, name);
+      dbf_put_field(db, 12, std::string("0") + name);
+      ASSERT_TRUE(dbf_append(db));
+    }
+    dbf_goto(db, 1);
+    ASSERT_TRUE(zeti::dbf_rewrite(db, true));
+    ASSERT_TRUE(zeti::dbf_close(db));
+  }
+  z.session.addresses.indexid = 2;  // Name
+  dialogs.on_modal([](TestDialog& d) {
+    EXPECT_EQ(d.item_text(zeti::kAddressCount), "3 Eintr\xe4ge");
+    EXPECT_EQ(entries(d, zeti::kAddressEntries), (Texts{"Abel", "M\xfcller", "Schulz"}));
+    d.type(zeti::kAddressEntries, "mu");
+    EXPECT_EQ(d.item_text(zeti::kAddressEntries), "M\xfcller");
+    EXPECT_EQ(d.item_text(zeti::kAddressFieldItems[12]), "0M\xfcller");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20003);
+  EXPECT_STREQ(z.session.addresses.lastmarked, "M\x81ller");
+  dialogs.on_modal([](TestDialog& d) {
+    EXPECT_EQ(d.item_text(zeti::kAddressFieldItems[2]), "M\xfcller") << "shown again";
+    d.click(zeti::kIdCancel);
+  });
+  zeti::zeti_command(z, 20003);
 }
 
 TEST_F(Databases, TheAddressBookOpensFromTheMenuAndKeepsItsSortFieldInTheSettings) {

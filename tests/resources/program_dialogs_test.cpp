@@ -375,6 +375,18 @@ const std::vector<DialogCase>& dialog_cases() {
         {13903, kEdit, nullptr},
         {1, kButton, "OK"},
         {2, kButton, "Abbruch"}}},
+      {141,
+       "Kurzwahl bearbeiten",
+       {{14101, kList, nullptr},
+        {14102, kEdit, nullptr},
+        {14103, kEdit, nullptr},
+        {14104, kEdit, nullptr},
+        {14105, kStatic, "0 Einträge"},
+        {14106, kButton, "Ä&ndern"},
+        {14107, kButton, "&Löschen"},
+        {14108, kStatic, "Name"},
+        {1, kButton, "Ok!"},
+        {2, kButton, "Abbruch"}}},
       // Tool windows: docked (no caption) and floating.
       {112, "", {{11201, kButton, "c|0"}, {11218, kButton, "c|\x13"}, {11219, kButton, "c|\x1c"}}},
       {130, "Zeti Ziffernblock", {{11208, kButton, "c|7"}, {11224, kButton, "c|"}}},
@@ -493,6 +505,23 @@ TEST_F(ProgramDialogs, KeyMappingDialogHasOneKeyCapPerKey) {
   EXPECT_EQ(back->cy, 19);
 }
 
+// The type of each combo box: the address book's entry and the modem's name are
+// typed into (a drop-down with an edit field), the sort fields are only chosen.
+TEST_F(ProgramDialogs, ComboBoxesHaveTheirTypes) {
+  const struct {
+    int dialog, item;
+    uint32_t type;  // 2 drop-down, 3 drop-down list
+  } cases[] = {{104, 10409, 3}, {104, 10414, 2}, {116, 11601, 3}, {121, 12106, 2}};
+  for (const auto& c : cases) {
+    DialogTemplate t;
+    ASSERT_TRUE(parse(c.dialog, t));
+    const zeti::DialogItem* item = zeti::dialog_find_item(t, uint16_t(c.item));
+    ASSERT_NE(item, nullptr) << c.item;
+    EXPECT_EQ(item->class_code, kCombo) << c.item;
+    EXPECT_EQ(item->style & 3, c.type) << c.item;
+  }
+}
+
 TEST_F(ProgramDialogs, TemplatesWithCaptionsAndStyles) {
   // Floating tool windows and the resizable windows have a sizing border; docked
   // tool windows and the page window are children.
@@ -544,7 +573,7 @@ TEST_F(ProgramDialogs, ItemsLieInsideTheirDialogAndDoNotOverlap) {
       }
     }
   }
-  EXPECT_GE(checked, 34);  // 101 to 139 less the unused numbers
+  EXPECT_GE(checked, 34);  // 101 to 141 less the unused numbers
 }
 
 TEST_F(ProgramDialogs, ItemsInsideGroupBoxesStayInsideThem) {

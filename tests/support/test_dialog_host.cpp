@@ -133,6 +133,19 @@ bool TestDialog::double_click(int item, int index) {
   return true;
 }
 
+bool TestDialog::type_key(int item, unsigned character) {
+  TestItem* t = find(item);
+  if (!t || !t->enabled || t->def.class_code != zeti::kClassListBox ||
+      !(t->def.style & zeti::kListWantsKeys) || ended_)
+    return false;
+  focus_ = item;
+  DialogEvent e;
+  e.kind = DialogEvent::Char;
+  e.item = item;
+  e.character = character;
+  return deliver(e);
+}
+
 bool TestDialog::scroll(int item, int code, int pos) {
   TestItem* t = find(item);
   if (!t || !t->enabled || !t->visible || t->def.class_code != zeti::kClassScrollBar || ended_)

@@ -50,6 +50,9 @@ class TestDialog : public zeti::Dialog {
   // Selects entry `index` of a list or combo box and sends the selection change.
   bool select(int item, int index);
   bool double_click(int item, int index);
+  // Types one character (kCharBackspace, or a cp1252 byte) into a list box that wants
+  // keys: true when the procedure took it.
+  bool type_key(int item, unsigned character);
   // Works a scroll bar: its arrows, shaft or thumb (kScroll... code; `pos` for the
   // thumb codes). The bar stays where the procedure puts it.
   bool scroll(int item, int code, int pos = 0);

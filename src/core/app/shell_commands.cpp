@@ -168,6 +168,7 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
                          program_path(z.options.home, z.session.addresses.dbffilename),
                          &z.shell.index_step);
       break;
+    case 20021:    // "Kurzwahl bearbeiten"
     case 20022:    // "Kurzwahl ausführen"
     case 20023: {  // "Seite registrieren": the page on screen under its title
       if (!z.dialogs) break;
@@ -177,7 +178,9 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
       sd.settings = &z.session.speed_dial;
       sd.index_step = &z.shell.index_step;
       sd.path = program_path(z.options.home, sd.settings->dbffilename);
-      if (command == 20022)
+      if (command == 20021)
+        speed_dial_edit_dialog(sd, z.resources);
+      else if (command == 20022)
         speed_dial_run_dialog(sd, z.resources);
       else
         speed_dial_register_dialog(sd, z.resources, read_text(*z.decoder, 0, 0, 32),

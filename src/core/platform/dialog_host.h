@@ -56,14 +56,24 @@ enum : unsigned {
   kDrawFocused = 0x10,
 };
 
+// Style bit of a list box whose procedure sees the characters typed into it (Char).
+constexpr uint32_t kListWantsKeys = 0x0400;
+
+// Char: the character typed, a cp1252 byte (kCharBackspace for Backspace), or above
+// 255 for one the set lacks.
+constexpr unsigned kCharBackspace = 0x08;
+
 struct DialogEvent {
-  enum Kind { Init, Command, OwnerDraw, Move, Size, Close, Destroy, Scroll } kind = Init;
-  int item = 0;          // Command, OwnerDraw, Scroll (the scroll bar)
-  int notification = 0;  // Command; Scroll: the kScroll... code; Size: kSize...
-  unsigned state = 0;    // OwnerDraw: kDraw... bits
-  int x = 0, y = 0;      // Move: the dialog's new position; OwnerDraw: the item's;
-                         // Scroll: x = the thumb position
-  int cx = 0, cy = 0;    // Size: the new size; OwnerDraw: the item's size
+  // Char: a character typed while a list box with kListWantsKeys has the focus. The
+  // procedure returns true when it took the key; otherwise the list handles it.
+  enum Kind { Init, Command, OwnerDraw, Move, Size, Close, Destroy, Scroll, Char } kind = Init;
+  int item = 0;            // Command, OwnerDraw, Scroll (the scroll bar), Char (the list)
+  int notification = 0;    // Command; Scroll: the kScroll... code; Size: kSize...
+  unsigned state = 0;      // OwnerDraw: kDraw... bits
+  int x = 0, y = 0;        // Move: the dialog's new position; OwnerDraw: the item's;
+                           // Scroll: x = the thumb position
+  int cx = 0, cy = 0;      // Size: the new size; OwnerDraw: the item's size
+  unsigned character = 0;  // Char
 };
 
 struct ItemRect {

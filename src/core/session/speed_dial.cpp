@@ -61,7 +61,7 @@ void show_entry(SpeedDial& sd, Dialog& dlg) {
 }
 
 void select_marked(SpeedDial& sd, Dialog& dlg) {
-  if (!sd.db || dbf_record_count(sd.db) == 0) return;
+  if (!sd.db || dbf_entry_count(sd.db) == 0) return;
   const uint32_t at = dbf_seek(sd.db, sd.settings->lastmarked);
   dlg.list_select(kSpeedDialList, int(at));
   show_entry(sd, dlg);
@@ -72,8 +72,32 @@ void select_item(SpeedDial& sd, Dialog& dlg) {
   if (i < 0 || !sd.db) return;
   dbf_goto_position(sd.db, uint32_t(i));
   set_text_setting(sd.settings->lastmarked,
-                   dbf_get_field(sd.db, sd.settings->indexid).substr(0, 31));
+                   dbf_get_field(sd.db, sd.settings->indexid).substr(0, kSpeedDialMarkedMax));
   show_entry(sd, dlg);
+  sd.reset_prefix = true;
+}
+
+// A character typed into the list extends the prefix (LASTMARKED itself; the first
+// after a selection starts it anew), Backspace shortens it, and the first entry not
+// before it is selected. False: the key is the list's (a character outside the
+// Windows set, Backspace on an empty prefix, a full prefix).
+bool typed_key(SpeedDial& sd, Dialog& dlg, unsigned character) {
+  if (character > 0xFF) return false;
+  if (sd.reset_prefix) {
+    sd.settings->lastmarked[0] = '\0';
+    sd.reset_prefix = false;
+  }
+  std::string prefix = sd.settings->lastmarked;
+  if (character == kCharBackspace) {
+    if (prefix.empty()) return false;
+    prefix.pop_back();
+  } else {
+    if (prefix.size() >= kSpeedDialMarkedMax) return false;
+    prefix += windows_to_dos(std::string(1, char(character)));  // as the keys: DOS
+  }
+  set_text_setting(sd.settings->lastmarked, prefix);
+  select_marked(sd, dlg);
+  return true;
 }
 
 // The list once the index is there, built in the caller's steps when it gives them.
@@ -95,7 +119,7 @@ void use_sort_field(SpeedDial& sd, Dialog& dlg, bool rebuild) {
 
 void run_ok(SpeedDial& sd, Dialog& dlg) {
   set_text_setting(sd.settings->lastmarked,
-                   windows_to_dos(dlg.item_text(kSpeedDialName)).substr(0, 31));
+                   windows_to_dos(dlg.item_text(kSpeedDialName)).substr(0, kSpeedDialMarkedMax));
   speed_dial_run(*sd.session, windows_to_dos(dlg.item_text(kSpeedDialRegion)),
                  windows_to_dos(dlg.item_text(kSpeedDialPage)));
   dlg.end(1);
@@ -107,7 +131,7 @@ bool run_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e) {
       if (!speed_dial_open(sd, 32, false)) return true;
       for (const char* label : {"Name", "BKZ", "Seite"}) dlg.list_add(kSpeedDialSortField, label);
       dlg.list_select(kSpeedDialSortField, sd.settings->indexid);
-      set_item_text(dlg, kSpeedDialCount, "%u Eintr\xe4ge", sd.db ? dbf_record_count(sd.db) : 0u);
+      set_item_text(dlg, kSpeedDialCount, "%u Eintr\xe4ge", sd.db ? dbf_entry_count(sd.db) : 0u);
       use_index(sd, dlg, false);
       return true;
     case DialogEvent::Destroy:
@@ -117,6 +141,9 @@ bool run_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e) {
     case DialogEvent::Command:
       if (sd.progress.running && e.item != kIdCancel) return true;  // the handle is the build's
       break;
+    case DialogEvent::Char:
+      return e.item == kSpeedDialList && !sd.progress.running && sd.db &&
+             typed_key(sd, dlg, e.character);
     default: return false;
   }
   switch (e.item) {

@@ -1,8 +1,9 @@
 // The speed dial ("Kurzwahl"): named videotex pages in a dBASE file (NAME,C,32,
 // BKZ,C,2, PAGE,C,16; texts in the DOS character set) with an index on the field the
 // list is sorted by. "Kurzwahl registrieren" (139) adds the page on screen; "Kurzwahl
-// ausführen" (116) picks an entry and writes the macro KURZWAHL.MAK that connects,
-// waits for the log-in and calls the page.
+// ausführen" (116) picks an entry (found by its typed beginning too) and writes the
+// macro KURZWAHL.MAK that connects, waits for the log-in and calls the page;
+// "Kurzwahl bearbeiten" (141) changes an entry's texts or deletes it.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,19 @@ enum : int {
   kSpeedDialRegisterName = 13901,
   kSpeedDialRegisterRegion = 13902,
   kSpeedDialRegisterPage = 13903,
+  kSpeedDialEditDialog = 141,
+  kSpeedDialEditList = 14101,
+  kSpeedDialEditName = 14102,
+  kSpeedDialEditRegion = 14103,
+  kSpeedDialEditPage = 14104,
+  kSpeedDialEditCount = 14105,      // "%u Einträge"
+  kSpeedDialEditChange = 14106,     // "Ändern"
+  kSpeedDialEditDelete = 14107,     // "Löschen"
+  kSpeedDialEditSortField = 14108,  // the label of the field the list is sorted by
 };
+
+// LASTMARKED, the typed prefix, holds at most this many characters.
+constexpr size_t kSpeedDialMarkedMax = 31;
 
 // What the dialogs share: the settings, the open database and the host for questions.
 struct SpeedDial {
@@ -44,6 +57,10 @@ struct SpeedDial {
   IndexStep* index_step = nullptr;
   IndexProgress progress;
   const ResourceFile* resources = nullptr;
+  // "Kurzwahl ausführen": the next typed character starts a new prefix.
+  bool reset_prefix = true;
+  // "Kurzwahl bearbeiten": the record whose texts the edit fields show, -1 none.
+  int64_t shown = -1;
 };
 
 // Opens the database; a missing one is created when the user says so. False only
@@ -59,5 +76,9 @@ int speed_dial_run_dialog(SpeedDial& sd, const ResourceFile& resources);
 // 23 are given (code page 437).
 int speed_dial_register_dialog(SpeedDial& sd, const ResourceFile& resources,
                                const std::string& top_row, const std::string& page_text);
+// "Kurzwahl bearbeiten": the entries in index order; an entry's texts changed in
+// place ("Ändern", or "Ok!" with changed texts) or the entry deleted, the index kept
+// in step. Result 1 for "Ok!".
+int speed_dial_edit_dialog(SpeedDial& sd, const ResourceFile& resources);
 
 }  // namespace zeti
