@@ -1,6 +1,7 @@
 // The databases through the shell: the page on screen registered for the speed dial
 // (the database created on the first use), its sorted list, an entry found by typing
-// its beginning and the macro written for it; the list edited and entries deleted
+// its beginning and the macro written for it, a registered page called on a centre; the list edited
+// and entries deleted
 // ("Kurzwahl bearbeiten"), the deleted ones in no list; the address book from the
 // menu, an entry added by another program found by its beginning, its sort field
 // kept in the settings.
@@ -12,11 +13,14 @@
 
 #include "app/zeti.h"
 #include "db/dbf.h"
+#include "decoder/page_ops.h"
 #include "session/address_book.h"
 #include "session/macro_files.h"
 #include "session/macro_tick.h"
 #include "session/speed_dial.h"
 #include "support/build_start_options.h"
+#include "support/cept_bytes.h"
+#include "support/loopback_session.h"
 #include "support/recording_main_window.h"
 #include "support/temp_dir.h"
 #include "support/test_dialog_host.h"
@@ -392,6 +396,78 @@ TEST_F(Databases, AMissingIndexIsBuiltInStepsOfTheTimerUnderTheSmallPause) {
     EXPECT_FALSE(z.shell.index_step);
     EXPECT_FALSE(std::filesystem::exists(home.file(c.index_file)));
   }
+}
+
+namespace cept = zeti_test::cept;
+
+// A page as a centre sends it: a redefined colour, a DRCS character before the title
+// (the log-in mark "L200" at column 36 of the title row when given), the request to
+// press # in the last cells of row 24, and DCT.
+std::string centre_page(const std::string& title, const std::string& mark = "") {
+  std::string p = cept::CS;
+  p += cept::ESC + "\x2b\x20\x40";                 // DRCS into G3
+  p += cept::US + "\x26\x31\x36" + "\x7f\x7f";     // colour 16: white
+  p += cept::US + "\x23\x20\x28\x20\x40\x47\x41";  // DRCS set, 12 x 10, 2 colours
+  p += cept::US + "\x23\x21" + "\x30\x2f";         // 0x21: all rows full
+  p += cept::at(0, 0) + cept::SS3 + "\x21" + " " + title;
+  if (!mark.empty()) p += cept::at(36, 0) + mark;
+  p += cept::at(28, 23) + "Weiter mit #";
+  return p + cept::SUB;
+}
+
+// Registered on the welcome page, run from the list: the macro dials the centre,
+// waits for the log-in, selects the region and calls the page, which then shows.
+TEST(DatabasesOnLine, ARegisteredPageIsCalledOnTheCentre) {
+  zeti_test::TempDir home;
+  zeti_test::LoopbackCentre centre;
+  zeti_test::RecordingMainWindow window;
+  zeti_test::TestDialogHost dialogs;
+  ASSERT_TRUE(
+      zeti_test::write_file(home.file("ZETI.INI"), zeti_test::loopback_settings(centre.port)));
+  zeti::Zeti z;
+  z.window = &window;
+  z.dialogs = &dialogs;
+  ASSERT_TRUE(zeti::zeti_start(z, zeti_test::build_start_options(home.path()))) << z.message;
+  ASSERT_TRUE(
+      zeti_test::run_ticks_until(z, centre, [&] { return !zeti::macro_running(z.session); }));
+
+  dialogs.answer(zeti::kIdYes);
+  dialogs.on_modal([](TestDialog& d) {
+    d.type(zeti::kSpeedDialRegisterName, "Fahrplan");
+    d.type(zeti::kSpeedDialRegisterRegion, "12");
+    d.type(zeti::kSpeedDialRegisterPage, "1188");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20023);
+
+  const std::string region =
+                        "\x13"
+                        "712\x1c",
+                    region_page = "19",
+                    page =
+                        "\x13"
+                        "1188\x1c";
+  centre.greeting = [](zeti_test::LoopbackCentre& c) { c.send(centre_page("Willkommen", "L200")); };
+  centre.answer = [&](zeti_test::LoopbackCentre& c) {
+    if (c.received == region) c.send(centre_page("Region 12: Themen"));
+    if (c.received == region + region_page) c.send(centre_page("Region 12: Verkehr"));
+    if (c.received == region + region_page + page) c.send(centre_page("Fahrplanauskunft"));
+  };
+  dialogs.on_modal([](TestDialog& d) {
+    ASSERT_EQ(d.list_count(zeti::kSpeedDialList), 1);
+    d.double_click(zeti::kSpeedDialList, 0);
+  });
+  zeti::zeti_command(z, 20022);
+  ASSERT_TRUE(zeti_test::run_ticks_until(
+      z, centre, [&] { return zeti::read_text(*z.decoder, 2, 0, 16) == "Fahrplanauskunft"; }))
+      << "the centre got \"" << centre.received << "\"";
+  EXPECT_TRUE(z.shell.logged_in);
+  EXPECT_EQ(centre.received, region + region_page + page) << "the macro's keys, nothing else";
+  ASSERT_TRUE(
+      zeti_test::run_ticks_until(z, centre, [&] { return !zeti::macro_running(z.session); }));
+  zeti::zeti_command(z, 20016);
+  ASSERT_TRUE(zeti_test::run_ticks_until(z, centre, [&] { return !z.shell.online; }));
+  zeti::zeti_stop(z);
 }
 
 }  // namespace
