@@ -100,6 +100,7 @@ MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
   });
   dialogs_ = std::make_unique<QtDialogHost>(this, [this](int command) {
     if (!stopped_) zeti::zeti_command(*zeti_, command);
+    watch_line();
   });
   zeti_->dialogs = dialogs_.get();
   zeti_->window = this;
@@ -127,6 +128,7 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
         zeti::menu_template_parse(zeti::res_data(resources, entry), menu))
       actions_ = build_menu(menuBar(), menu, [this](int command) {
         if (!stopped_) zeti::zeti_command(*zeti_, command);
+        watch_line();
       });
     zeti::MenuTemplate viewer_menu;
     if (zeti::find_resource(resources, zeti::kResMenu, 127, entry))
@@ -157,6 +159,7 @@ bool MainWindow::start(const zeti::StartOptions& options, const WindowOptions& w
   geometry_known_ = true;
   image_stale_ = true;
   timer_.start(kTickMs);
+  watch_line();
   return true;
 }
 
@@ -174,9 +177,31 @@ QImage MainWindow::page_image() {
   return QImage(rgb.rgb.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888).copy();
 }
 
+// Readable means bytes wait in the device; they stay there until the driver reads
+// them, so whatever keeps the window busy, nothing is lost, and a notifier that is off
+// for a while only delays them to the next tick.
+void MainWindow::watch_line() {
+  const int fd = stopped_ ? -1 : zeti::zeti_line_fd(*zeti_);
+  if (line_notifier_ && line_notifier_->socket() != fd) line_notifier_.reset();
+  if (fd < 0) return;
+  if (!line_notifier_) {
+    line_notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(line_notifier_.get(), &QSocketNotifier::activated, this, &MainWindow::line_readable);
+  }
+  line_notifier_->setEnabled(true);
+}
+
+void MainWindow::line_readable() {
+  if (stopped_) return;
+  const bool watch = zeti::zeti_line_ready(*zeti_);
+  if (!watch && line_notifier_) line_notifier_->setEnabled(false);  // the decoder is behind
+  if (watch) watch_line();
+}
+
 void MainWindow::tick() {
   if (stopped_) return;
   zeti::zeti_tick(*zeti_);
+  watch_line();
   if (closing_ && !zeti_->shell.hanging_up) {
     QMainWindow::close();
     return;
@@ -207,6 +232,7 @@ void MainWindow::stop() {
   stopped_ = true;
   if (viewer_) viewer_->close();  // else it would keep the program running
   timer_.stop();
+  line_notifier_.reset();
   if (zeti_->decoder->started) zeti::zeti_stop(*zeti_);
 }
 
@@ -309,8 +335,10 @@ bool MainWindow::map_key(QObject* watched, const QKeyEvent& key) {
   // After a dead key the next key's text is the composition, not its own character.
   if (after_dead_key_) t.character = 0;
   if (press && !is_modifier_key(key.key())) after_dead_key_ = is_dead_key(key.key());
-  return (t.virtual_key || t.character) &&
-         zeti::zeti_key(*zeti_, t.virtual_key, t.key_data, t.character);
+  if (!t.virtual_key && !t.character) return false;
+  const bool consumed = zeti::zeti_key(*zeti_, t.virtual_key, t.key_data, t.character);
+  watch_line();
+  return consumed;
 }
 
 // A toolbar button is greyed with its menu item.

@@ -1,12 +1,14 @@
 // The main window: menu 201 from the program's resources, the page window and the
 // tool windows around it (toolbar, status line, dial board), the 42 ms timer that runs the core's
-// tick, and the keyboard filter in front of it all. It is the core's main-window and page-window
+// tick, the watch on the line's descriptor that runs the pump as soon as bytes arrive, and the
+// keyboard filter in front of it all. It is the core's main-window and page-window
 // port.
 #pragma once
 
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <array>
 #include <map>
@@ -77,6 +79,10 @@ class MainWindow final : public QMainWindow,
 
  private:
   void tick();
+  // Watches the descriptor the line waits on (none, a new one, the same one again).
+  void watch_line();
+  // The line's descriptor is readable: the pump runs now, not at the next tick.
+  void line_readable();
   // One key event through the key mapping; true when it consumed the key.
   bool map_key(QObject* watched, const QKeyEvent& key);
   void remember_geometry();
@@ -96,6 +102,7 @@ class MainWindow final : public QMainWindow,
   std::array<std::unique_ptr<ToolWindow>, 3> tools_;
   std::unique_ptr<ViewerWindow> viewer_;
   QTimer timer_;
+  std::unique_ptr<QSocketNotifier> line_notifier_;  // on the line's descriptor, if any
   MenuActions actions_;
   // What the tool windows show, kept so that a reopened window shows it again.
   std::map<int, std::string> status_texts_;  // by item

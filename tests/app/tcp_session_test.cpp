@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,6 +254,65 @@ TEST_F(TcpSession, AnUnknownNameAndAResolverThatDoesNotAnswerAreToldAndNeverBloc
     EXPECT_EQ(window.messages.back(), c.message) << "still there when the script gives up";
   }
   g_resolver_released = true;
+}
+
+}  // namespace
+
+namespace {
+
+bool readable(int fd, int ms) {
+  pollfd f{fd, POLLIN, 0};
+  return ::poll(&f, 1, ms) > 0 && (f.revents & POLLIN);
+}
+
+// Between ticks the front end watches the line's descriptor: it exists only while
+// the call is up, turns readable when the centre sends, and the pump run it calls for
+// shows the page without a tick.
+TEST_F(TcpSession, TheLinesDescriptorWakesThePumpBetweenTicks) {
+  EXPECT_EQ(zeti::zeti_line_fd(z), -1) << "no connection in command mode";
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  key(113);
+  ASSERT_TRUE(run_until([&] { return z.shell.online && row0(z) == "Startseite"; }));
+  const int fd = zeti::zeti_line_fd(z);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fd, z.transport.tcp.fd);
+  EXPECT_FALSE(readable(fd, 0));
+  centre.send_page("Sofort da");
+  ASSERT_TRUE(readable(fd, 2000));
+  const uint32_t ticks = z.shell.ticks;
+  EXPECT_TRUE(zeti::zeti_line_ready(z));
+  EXPECT_EQ(row0(z), "Sofort da");
+  EXPECT_EQ(z.shell.ticks, ticks) << "no tick counted";
+  EXPECT_FALSE(readable(fd, 0)) << "everything read";
+  key(113, true);
+  ASSERT_TRUE(run_until([&] { return !z.shell.online && centre.closed; }));
+  EXPECT_EQ(zeti::zeti_line_fd(z), -1);
+}
+
+// While the decoder is behind, the pump leaves the bytes in the device and the front
+// end is told to stop watching until the next tick; nothing is lost.
+TEST_F(TcpSession, ADecoderThatIsBehindHoldsTheReadAndLosesNothing) {
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  key(113);
+  ASSERT_TRUE(run_until([&] { return z.shell.online && row0(z) == "Startseite"; }));
+  z.transport.feed_bytes_per_run = 1;  // the decoder takes one byte a run
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += static_cast<char>('A' + i % 26);
+  // 80 KB and a position: more than the read-ahead, less than the socket's buffers.
+  const std::string filler(40000, ' ');
+  centre.send(std::string("\x0c") + filler + filler + text + "\x1f\x55\x41" + "Ende der Flut");
+  const int fd = zeti::zeti_line_fd(z);
+  bool held = false;
+  for (int i = 0; i < 400 && !held; ++i) {
+    if (readable(fd, 100)) held = !zeti::zeti_line_ready(z);
+  }
+  EXPECT_TRUE(held) << "the read is held once 64 KiB wait";
+  z.transport.feed_bytes_per_run = zeti::kFeedBytesPerRun;
+  ASSERT_TRUE(run_until([&] {
+    return !readable(fd, 0) && z.transport.presentation.empty() && z.transport.received.empty();
+  }));
+  EXPECT_FALSE(centre.closed) << "the centre could send it all";
+  EXPECT_EQ(zeti::read_text(*z.decoder, 0, 20, 13), "Ende der Flut");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -391,6 +392,47 @@ TEST(ProgramWindow, TheTariffManagerShowsATypedTimeInItsNormalForm) {
     d.send_command(zeti::kIdCancel, zeti::kNotifyClicked);
   });
   EXPECT_EQ(p.window.core().costs.table[0].rows[0].from.hour, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A centre's bytes are decoded when they arrive, not at the next tick: the window
+// watches the line's descriptor once the call is up.
+TEST(ProgramWindow, BytesFromTheCentreAreShownBeforeTheNextTick) {
+  zeti_test::LoopbackCentre centre;
+  Program p(
+      "[LAYER1]\r\nDRIVER=TCP\r\n\r\n[TCP]\r\nHOST=\"127.0.0.1\"\r\nPORT=" +
+          std::to_string(centre.port) +
+          "\r\n\r\n[MODEM]\r\nINIT1=\"ATZ\",CR\r\nDIALPREFIX=\"ATD\"\r\nDIALSUFFIX=CR\r\n\r\n",
+      false);
+  zeti::Zeti& z = p.window.core();
+  auto row0 = [&] { return zeti::read_text(*z.decoder, 0, 0, 9); };
+  auto run_until = [&](auto done) {
+    for (int i = 0; i < 2000; ++i) {
+      centre.poll();
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (done()) return true;
+      QThread::msleep(2);
+    }
+    return false;
+  };
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  zeti::zeti_command(z, 20013);  // dial
+  ASSERT_TRUE(run_until([&] { return z.shell.online && row0() == "Startseit"; }));
+  // Just after a tick, the next is 42 ms away.
+  const uint32_t before = z.shell.ticks;
+  ASSERT_TRUE(run_until([&] { return z.shell.ticks != before; }));
+  const uint32_t tick = z.shell.ticks;
+  centre.send_page("Sofort da");
+  QElapsedTimer clock;
+  clock.start();
+  while (row0() != "Sofort da" && z.shell.ticks == tick && clock.elapsed() < 1000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  EXPECT_EQ(row0(), "Sofort da");
+  EXPECT_EQ(z.shell.ticks, tick) << "shown by the descriptor's wake-up, " << clock.elapsed()
+                                 << " ms after sending";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "session/modem_dialog.h"
 #include "session/modem_settings.h"
 #include "session/speed_dial.h"
+#include "transport/fossil_dialog.h"
 #include "transport/serial_dialog.h"
 #include "transport/tcp_dialog.h"
 #include "ui/calendar_dialog.h"
@@ -41,12 +42,14 @@ bool line_ready(Zeti& z) {
   Transport& t = z.transport;
   // A serial device that went away is looked for again.
   if (t.driver_number == kDriverComm && t.serial.fd < 0) line_close(t);
+  // So is a FOSSIL port the settings dialog released.
+  if (t.driver_number == kDriverFossil && !t.fossil.open) line_close(t);
   if (t.driver_number != kDriverNone || t.settings.line.driver == kDriverNone) return true;
   if (line_open(t) != kLayer2None) {
     if (z.window) z.window->status_text(StatusField::Mode, t.mode_text);
     return true;
   }
-  if (z.dialogs)
+  if (z.dialogs && !t.open_error_shown)
     z.dialogs->message_box(line_open_failure(t), "Anwahl",
                            {MessageBoxButtons::Ok, MessageBoxIcon::Error, 0});
   return false;
@@ -91,6 +94,7 @@ void line_restart(Zeti& z, uint8_t driver) {
     z.transport.settings = z.shell.configured;
     z.transport.settings.tcp = chosen.tcp;
     z.transport.settings.serial = chosen.serial;
+    z.transport.settings.fossil = chosen.fossil;
     z.shell.playing = false;
   }
   z.transport.settings.line.driver = driver;
@@ -226,6 +230,14 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
                                   serial_dialog_proc(*z.dialogs, z.transport.settings.serial,
                                                      serial_devices_present())) == kIdOk) {
         line_restart(z, kDriverComm);
+        line_start(z);
+        save_settings(z);
+      }
+      break;
+    case 20019:  // the FOSSIL driver; its dialog releases the port it looks at
+      if (z.dialogs && dialog_run(*z.dialogs, z.resources, kFossilDialog,
+                                  fossil_dialog_proc(z.transport)) == kIdOk) {
+        line_restart(z, kDriverFossil);
         line_start(z);
         save_settings(z);
       }

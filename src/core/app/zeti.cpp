@@ -162,6 +162,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
 
   // The line.
   transport_init(z.transport, z.decoder.get());
+  z.transport.fossil.host = z.dialogs;
   z.transport.home = options.home;
   z.transport.on_fed = keep_fed;
   z.transport.on_fed_context = &z;
@@ -210,6 +211,17 @@ void zeti_tick(Zeti& z) {
   viewer_tick(z.viewer);
   // Whatever the tick changed on the page is painted once, here.
   page_renderer_paint(z.renderer);
+}
+
+int zeti_line_fd(const Zeti& z) {
+  return line_wait_fd(z.transport);
+}
+
+bool zeti_line_ready(Zeti& z) {
+  z.transport.dialling = z.shell.dialling;
+  shell_after_pump(z, pump_line(z.transport));
+  page_renderer_paint(z.renderer);
+  return !line_read_held(z.transport);
 }
 
 bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character) {

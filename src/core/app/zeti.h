@@ -166,6 +166,15 @@ struct Zeti {
 bool zeti_start(Zeti& z, const StartOptions& options);
 // One 42 ms timer tick: the pump and what it changed, the blink tick every fourth time.
 void zeti_tick(Zeti& z);
+// The file descriptor of the open line that the front end watches between ticks, -1
+// for none; it changes when the line opens, closes or connects, so the front end
+// asks again after each tick, command and key.
+int zeti_line_fd(const Zeti& z);
+// The line's descriptor is readable: one pump run and what it changed, the page
+// painted, without counting a tick. False when the pump holds the read because the
+// decoder is behind: the bytes wait in the device and the front end stops watching
+// until the next tick, which decodes on.
+bool zeti_line_ready(Zeti& z);
 // A menu command (or one posted by the key mapping, a dialog or a download, which
 // gives its written counter with 20028 and 20029).
 void zeti_command(Zeti& z, int command, int32_t* written = nullptr);

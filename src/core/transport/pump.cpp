@@ -34,11 +34,15 @@ void tell_fed(const Transport& t, const uint8_t* data, uint16_t from, uint16_t t
 
 }  // namespace
 
+bool line_read_held(const Transport& t) {
+  return queued_bytes(t.received) + queued_bytes(t.presentation) >= kReadAheadBytes;
+}
+
 uint16_t driver_read_step(Transport& t) {
   if (!(t.status & kStatusDataReady)) return 0;
   // What the decoder has not taken yet stays with the line (and its sender) until
   // it has: a server faster than the decoder fills no memory.
-  if (queued_bytes(t.received) + queued_bytes(t.presentation) >= kReadAheadBytes) return 0;
+  if (line_read_held(t)) return 0;
   LineBlock* block = block_new(kReceivedBlockSize, &t.block_budget, &t.block_cache);
   if (!block) return 0;
   const LineDriver& d = open_driver(t);

@@ -44,10 +44,7 @@ bool read_counters(const SerialPort& p, SerialCounters& c) {
 }
 
 void close_port(SerialPort& p) {
-  if (p.fd >= 0) {
-    ::ioctl(p.fd, TIOCNXCL);
-    ::close(p.fd);  // HUPCL drops DTR; the lock goes with the descriptor
-  }
+  serial_device_close(p.fd);
   p.fd = -1;
   p.dtr_low = false;
   p.lines = -1;
@@ -83,6 +80,32 @@ void serial_make_raw(termios& tio, const SerialSettings& s) {
   }
 }
 
+int serial_device_open(const std::string& device, termios& tio, std::string& error) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int failed = fd < 0 ? errno : 0;
+  if (!failed && !::isatty(fd)) failed = ENOTTY;
+  // Another program of ours, or one that locks the same way, holds the modem.
+  if (!failed && ::flock(fd, LOCK_EX | LOCK_NB) != 0) failed = errno == EWOULDBLOCK ? EBUSY : errno;
+  if (failed) {
+    error = serial_open_message(failed, device);
+  } else if (::tcgetattr(fd, &tio) != 0) {
+    error = "GetCommState: " + serial_open_message(errno, device);
+    failed = 1;
+  }
+  if (failed) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  ::ioctl(fd, TIOCEXCL);  // no further opens while we hold it
+  return fd;
+}
+
+void serial_device_close(int fd) {
+  if (fd < 0) return;
+  ::ioctl(fd, TIOCNXCL);
+  ::close(fd);  // HUPCL drops DTR; the lock goes with the descriptor
+}
+
 namespace {
 
 uint8_t serial_open(Transport& t, void* self) {
@@ -93,20 +116,14 @@ uint8_t serial_open(Transport& t, void* self) {
   p.failure.clear();
   p.failure_new = false;
   if (p.device.empty()) return refuse(t, p, serial_open_message(ENODEV, "COM0"));
-  p.fd = ::open(p.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (p.fd < 0) return refuse(t, p, serial_open_message(errno, p.device));
-  if (!::isatty(p.fd)) return refuse(t, p, serial_open_message(ENOTTY, p.device));
-  // Another program of ours, or one that locks the same way, holds the modem.
-  if (::flock(p.fd, LOCK_EX | LOCK_NB) != 0)
-    return refuse(t, p, serial_open_message(errno == EWOULDBLOCK ? EBUSY : errno, p.device));
+  std::string error;
   termios tio{};
-  if (::tcgetattr(p.fd, &tio) != 0)
-    return refuse(t, p, "GetCommState: " + serial_open_message(errno, p.device));
+  p.fd = serial_device_open(p.device, tio, error);
+  if (p.fd < 0) return refuse(t, p, error);
   serial_make_raw(tio, t.settings.serial);
   if (::tcsetattr(p.fd, TCSANOW, &tio) != 0)
     return refuse(t, p, "SetCommState: " + serial_open_message(errno, p.device));
   p.settings = tio;
-  ::ioctl(p.fd, TIOCEXCL);  // no further opens while we hold it
   int dtr = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(p.fd, TIOCMBIS, &dtr);  // a device without modem lines refuses; no matter
   ::tcflush(p.fd, TCIOFLUSH);

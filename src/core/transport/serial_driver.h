@@ -66,6 +66,13 @@ struct SerialPort {
 
 extern const LineDriverOps kSerialDriver;
 
+// Opens `device` for a driver: read and write, non-blocking, locked (flock, then
+// TIOCEXCL) and known to be a terminal; its present settings in `tio`. -1 with the
+// German reason in `error` when it cannot be used.
+int serial_device_open(const std::string& device, termios& tio, std::string& error);
+// Releases a device serial_device_open gave; nothing for -1.
+void serial_device_close(int fd);
+
 // The raw settings: the section's rate (an index past the list keeps the one in
 // `tio`), parity, data and stop bits; no flow control, no conversions, no echo.
 void serial_make_raw(termios& tio, const SerialSettings& s);

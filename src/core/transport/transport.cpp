@@ -42,6 +42,8 @@ void transport_init(Transport& t, Decoder* decoder) {
   t.decoder = decoder;
   for (LineDriver& d : t.drivers) d = {&kNoLineDriver, nullptr};
   t.drivers[kDriverComm] = {&kSerialDriver, &t.serial};
+  t.drivers[kDriverFossil] = {&kFossilDriver, &t.fossil};
+  if (!t.fossil.functions) t.fossil.functions = &t.fossil_termios;
   t.drivers[kDriverTcp] = {&kTcpModemDriver, &t.tcp};
   t.drivers[kDriverLogFile] = {&kLogFileDriver, &t.logfile};
   bih_init(t.bih, t.ring_present ? &t.ring : nullptr);
@@ -65,6 +67,7 @@ uint8_t line_open(Transport& t) {
   if (number >= kDriverCount || !t.drivers[number].ops) number = kDriverNone;
   t.driver_number = number;
   t.open_error.clear();
+  t.open_error_shown = false;
   const LineDriver& d = open_driver(t);
   uint8_t layer = d.ops->open(t, d.self);
   if (layer > kLayer2Nul) layer = kLayer2None;
@@ -103,6 +106,20 @@ void line_reset(Transport& t) {
 bool line_hang_up(Transport& t) {
   const LineDriver& d = open_driver(t);
   return d.ops->hang_up(t, d.self);
+}
+
+int line_wait_fd(const Transport& t) {
+  const LineDriver& d = open_driver(t);
+  if (d.ops == &kSerialDriver) return static_cast<const SerialPort*>(d.self)->fd;
+  if (d.ops == &kTcpModemDriver) {
+    const auto& tcp = *static_cast<const TcpModem*>(d.self);
+    return tcp.phase == TcpPhase::Connected ? tcp.fd : -1;
+  }
+  if (d.ops == &kFossilDriver) {
+    const auto& fossil = *static_cast<const FossilPort*>(d.self);
+    return fossil.open && fossil.functions ? fossil.functions->wait_fd() : -1;
+  }
+  return -1;
 }
 
 uint32_t received_byte_count(Transport& t) {

@@ -12,6 +12,8 @@
 
 #include "decoder/decoder.h"
 #include "transport/bih.h"
+#include "transport/fossil_driver.h"
+#include "transport/fossil_termios.h"
 #include "transport/layer2.h"
 #include "transport/line_block.h"
 #include "transport/line_driver.h"
@@ -59,11 +61,12 @@ struct Transport {
   uint32_t fed_this_run = 0;         // bytes decoded in the current pump run
   uint32_t received_byte_count = 0;  // bytes read from the driver; the shell clears it
 
-  bool log_replay = false;      // set while the log-file driver is open
-  bool vt100_national = false;  // the German national variant of VT100 mode is shown (the shell
-                                // keeps it with the decoder's)
-  std::string mode_text;        // the status line's MODE field, set by line_open
-  std::string open_error;       // why line_open could not open the driver (German), or empty
+  bool log_replay = false;        // set while the log-file driver is open
+  bool vt100_national = false;    // the German national variant of VT100 mode is shown (the
+                                  // shell keeps it with the decoder's)
+  std::string mode_text;          // the status line's MODE field, set by line_open
+  std::string open_error;         // why line_open could not open the driver (German), or empty
+  bool open_error_shown = false;  // the driver showed open_error in a message box itself
 
   MessageSizeRing ring;
   bool ring_present = true;
@@ -72,6 +75,8 @@ struct Transport {
   LogFileDriver logfile;
   TcpModem tcp;
   SerialPort serial;
+  FossilPort fossil;
+  FossilTermios fossil_termios;  // the FOSSIL functions unless a test put others in
 
   FedBytesFn on_fed = nullptr;
   void* on_fed_context = nullptr;
@@ -131,6 +136,15 @@ uint16_t send_byte(Transport& t, uint8_t byte);
 // alternating character leave in one block).
 uint16_t send_bytes_flush(Transport& t, const uint8_t* bytes, size_t count);
 uint16_t send_byte_flush(Transport& t, uint8_t byte);
+
+// The file descriptor the open driver waits on for received data (the serial device,
+// the TCP connection, the FOSSIL functions' device), -1 when it has none. Readable
+// means a pump run finds bytes to read; the descriptor changes with line_open,
+// line_close and the TCP dial.
+int line_wait_fd(const Transport& t);
+
+// The decoder is behind: the pump leaves received data in the driver for now.
+bool line_read_held(const Transport& t);
 
 // The bytes read since the last call, and the count cleared.
 uint32_t received_byte_count(Transport& t);

@@ -1,6 +1,6 @@
 // The transport's settings: sections LAYER1 (driver and layer 2), COMM (the serial
-// port), LOGFILE (the recording played by the log-file driver) and TCP (the host the
-// TCP driver dials).
+// port), FOSSIL (the FOSSIL driver's port and line), LOGFILE (the recording played by the log-file
+// driver) and TCP (the host the TCP driver dials).
 #pragma once
 
 #include <array>
@@ -45,6 +45,15 @@ struct SerialSettings {
   char device[64] = "";          // DEVICE: any other device; wins over PORT when set
 };
 
+struct FossilSettings {
+  uint8_t port = 0;              // PORT: the FOSSIL port number, 0 to 7
+  uint8_t baud = kBaud2400;      // BAUD: as COMM
+  uint8_t parity = kParityNone;  // PARITY
+  uint8_t data = 3;              // DATA
+  uint8_t stop = 0;              // STOP
+  uint8_t isdn = 0;              // ISDN: BIH when set, LY2 when clear
+};
+
 struct LogFileSettings {
   uint16_t blocksize = 512;  // BLOCKSIZE: kept in the file, used by nothing
   uint8_t skip_dct = 1;      // SKIP_DCT: play through page ends without waiting for TER
@@ -59,6 +68,7 @@ struct TcpSettings {
 struct TransportSettings {
   LineSettings line;
   SerialSettings serial;
+  FossilSettings fossil;
   LogFileSettings logfile;
   TcpSettings tcp;
 };
@@ -68,10 +78,11 @@ std::string line_driver_name(uint8_t number);  // empty past the list
 
 std::array<SettingDescriptor, 4> line_settings_table(LineSettings& s);
 std::array<SettingDescriptor, 7> serial_settings_table(SerialSettings& s);
+std::array<SettingDescriptor, 7> fossil_settings_table(FossilSettings& s);
 std::array<SettingDescriptor, 4> logfile_settings_table(LogFileSettings& s);
 std::array<SettingDescriptor, 3> tcp_settings_table(TcpSettings& s);
 
-// Registers LAYER1, COMM, LOGFILE and TCP bound to the record, which must outlive the
+// Registers LAYER1, COMM, FOSSIL, LOGFILE and TCP bound to the record, which must outlive the
 // registry.
 void transport_settings_register(SettingsRegistry& registry, TransportSettings& s);
 
