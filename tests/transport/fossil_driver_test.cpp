@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,30 @@ TEST(FossilTermios, ThePortIsTheNthSerialDeviceOnAPty) {
   const int again = zeti::serial_device_open(pty.slave, other, error);
   EXPECT_GE(again, 0) << "released: " << error;
   zeti::serial_device_close(again);
+}
+
+}  // namespace
+
+namespace {
+
+// A device that goes away (the pty's other side closed, as a USB adapter pulled out)
+// is released at the read that finds it, so that nothing keeps reporting it readable.
+TEST(FossilTermios, ALostDeviceIsReleased) {
+  auto pty = std::make_unique<Pty>();
+  ASSERT_FALSE(pty->slave.empty());
+  const std::string slave = pty->slave;
+  zeti::FossilTermios functions([&] { return std::vector<std::string>{slave}; });
+  zeti::Transport t;
+  zeti::transport_init(t, nullptr);
+  t.fossil.functions = &functions;
+  t.settings.line.driver = zeti::kDriverFossil;
+  ASSERT_EQ(zeti::line_open(t), zeti::kLayer2Ly2) << t.open_error;
+  ASSERT_GE(zeti::line_wait_fd(t), 0);
+  pty.reset();
+  for (int i = 0; i < 3 && zeti::line_wait_fd(t) >= 0; ++i) zeti::pump_line(t);
+  EXPECT_EQ(zeti::line_wait_fd(t), -1);
+  EXPECT_FALSE(t.status & zeti::kStatusDsr);
+  EXPECT_EQ(functions.failure(), "Verbindung verloren: " + slave + " ist nicht mehr da.");
 }
 
 }  // namespace

@@ -121,15 +121,24 @@ uint16_t FossilTermios::status(int) {
   }
   int queued = 0;
   if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued == 0) s |= kStatusIdle;
+  // A hang-up shows as data too: the read finds it and lets the device go.
   pollfd f{fd_, POLLIN, 0};
-  if (::poll(&f, 1, 0) > 0 && (f.revents & POLLIN)) s |= kStatusDataReady;
+  if (::poll(&f, 1, 0) > 0 && (f.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+    s |= kStatusDataReady;
   return s;
 }
 
 uint16_t FossilTermios::read(int, uint8_t* to, uint16_t count) {
   if (fd_ < 0) return 0;
   const ssize_t got = ::read(fd_, to, count);
-  return got > 0 ? static_cast<uint16_t>(got) : 0;
+  if (got > 0) return static_cast<uint16_t>(got);
+  // The device went away (unplugged, a hung-up tty): released, so that nothing keeps
+  // reporting it readable; the status then shows the line closed.
+  if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    failure_ = "Verbindung verloren: " + device_ + " ist nicht mehr da.";
+    close_device();
+  }
+  return 0;
 }
 
 uint16_t FossilTermios::write(int, const uint8_t* from, uint16_t count) {
