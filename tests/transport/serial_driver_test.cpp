@@ -114,8 +114,10 @@ TEST(SerialDriver, OpensTheDeviceWithItsRateAndLayerLy2) {
   ASSERT_EQ(::tcgetattr(rig.modem.master, &tio), 0);
   EXPECT_EQ(cfgetospeed(&tio), B9600);
   EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(zeti::line_wait_fd(*rig.t), rig.t->serial.fd) << "the front end watches the device";
   zeti::line_close(*rig.t);
   EXPECT_FALSE(rig.status() & zeti::kStatusDsr);
+  EXPECT_EQ(zeti::line_wait_fd(*rig.t), -1);
 }
 
 TEST(SerialDriver, ADeviceThatCannotBeUsedIsRefusedWithItsReason) {
@@ -301,6 +303,7 @@ TEST(SerialDriver, AModemUnpluggedDuringACallEndsItAfterTheLastBytes) {
             "Verbindung verloren: " + rig.modem.device + " ist nicht mehr da.");
   EXPECT_TRUE(rig.t->serial.failure_new);
   EXPECT_LT(rig.t->serial.fd, 0);
+  EXPECT_EQ(zeti::line_wait_fd(*rig.t), -1) << "nothing left to watch";
   rig.pump();
   EXPECT_EQ(rig.status(), zeti::kStatusIdle) << "no DSR, no data ready: no busy loop";
   rig.type("ATZ\r");  // a write to the lost device is held, nothing breaks

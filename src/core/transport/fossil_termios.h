@@ -4,7 +4,8 @@
 // 0x04, and released by 0x05. There is no ISDN extension on a plain device, so the
 // line speaks LY2 unless ISDN is set by hand. The status is the device's modem lines
 // (TIOCMGET), data ready from poll and the transmit bits from the output queue; a
-// device without modem lines (a pty) shows DSR and CTS, never a carrier.
+// device without modem lines (a pty) shows DSR and CTS, never a carrier. A device
+// that goes away is released at the read that finds it.
 #pragma once
 
 #include <termios.h>
