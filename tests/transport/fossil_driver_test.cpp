@@ -15,6 +15,7 @@
 
 #include "support/fossil_script.h"
 #include "support/test_dialog_host.h"
+#include "support/test_line_driver.h"
 #include "transport/transport.h"
 
 namespace {
@@ -346,6 +347,34 @@ TEST(FossilTermios, ALostDeviceIsReleased) {
   EXPECT_EQ(zeti::line_wait_fd(t), -1);
   EXPECT_FALSE(t.status & zeti::kStatusDsr);
   EXPECT_EQ(functions.failure(), "Verbindung verloren: " + slave + " ist nicht mehr da.");
+}
+
+}  // namespace
+
+namespace {
+
+// The sizes the recorder writes cut BIH's frames exactly: a transparent frame followed
+// by a text frame that is no page start comes out as two. Without the extension the
+// same bytes stay one frame.
+TEST(FossilDriver, TheRecordersSizesCutBihFrames) {
+  for (const bool extension : {true, false}) {
+    SCOPED_TRACE(extension);
+    FossilLine line;
+    line.script.isdn = extension;
+    line.t.settings.fossil.isdn = 1;
+    line.script.modem |= zeti::kStatusDcd;
+    ASSERT_EQ(zeti::line_open(line.t), zeti::kLayer2Bih);
+    line.script.receive(zeti_test::bytes({4, 0, 'x', 'y', 'z'}));
+    line.script.receive(zeti_test::bytes({1, 0, 'Q'}));
+    for (int i = 0; i < 4; ++i) zeti::pump_line(line.t);
+    const auto delivered = zeti_test::typed_stream(zeti_test::queue_contents(line.t.presentation));
+    if (extension)
+      EXPECT_EQ(delivered, (std::vector<zeti_test::QueuedBlock>{{4, "xyz"}, {1, "Q"}}));
+    else
+      EXPECT_EQ(
+          delivered,
+          (std::vector<zeti_test::QueuedBlock>{{4, zeti_test::bytes({'x', 'y', 'z', 1, 0, 'Q'})}}));
+  }
 }
 
 }  // namespace
