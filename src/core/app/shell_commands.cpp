@@ -11,6 +11,7 @@
 #include "session/modem_dialog.h"
 #include "session/modem_settings.h"
 #include "session/speed_dial.h"
+#include "transport/capi_dialog.h"
 #include "transport/fossil_dialog.h"
 #include "transport/serial_dialog.h"
 #include "transport/tcp_dialog.h"
@@ -95,6 +96,7 @@ void line_restart(Zeti& z, uint8_t driver) {
     z.transport.settings.tcp = chosen.tcp;
     z.transport.settings.serial = chosen.serial;
     z.transport.settings.fossil = chosen.fossil;
+    z.transport.settings.capi = chosen.capi;
     z.shell.playing = false;
   }
   z.transport.settings.line.driver = driver;
@@ -238,6 +240,16 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
       if (z.dialogs && dialog_run(*z.dialogs, z.resources, kFossilDialog,
                                   fossil_dialog_proc(z.transport)) == kIdOk) {
         line_restart(z, kDriverFossil);
+        line_start(z);
+        save_settings(z);
+      }
+      break;
+    case 20008:  // the ISDN CAPI: its modem emulation gets the strings it understands
+      if (z.dialogs && dialog_run(*z.dialogs, z.resources, kCapiDialog,
+                                  capi_dialog_proc(*z.dialogs, z.transport.settings.capi,
+                                                   capi_identity(z.transport.isdn))) == kIdOk) {
+        line_restart(z, kDriverIsdnCapi);
+        modem_isdn_preset(z.session.modem);
         line_start(z);
         save_settings(z);
       }

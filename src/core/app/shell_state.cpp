@@ -18,11 +18,11 @@ namespace zeti {
 namespace {
 
 // Commands that work in this build; the menu shows every other one greyed.
-constexpr int kWorkingCommands[] = {20001, 20002, 20003, 20004, 20007, 20009, 20010, 20013, 20014,
-                                    20015, 20017, 20018, 20019, 20020, 20021, 20022, 20023, 20024,
-                                    20025, 20027, 20032, 20044, 20045, 20046, 20048, 20049, 20051,
-                                    20053, 20054, 20055, 20056, 20057, 20058, 20059, 20076, 20077,
-                                    20085};
+constexpr int kWorkingCommands[] = {20001, 20002, 20003, 20004, 20007, 20008, 20009, 20010, 20013,
+                                    20014, 20015, 20017, 20018, 20019, 20020, 20021, 20022, 20023,
+                                    20024, 20025, 20027, 20032, 20044, 20045, 20046, 20048, 20049,
+                                    20051, 20053, 20054, 20055, 20056, 20057, 20058, 20059, 20076,
+                                    20077, 20085};
 
 // The terminal item names the mode it switches to.
 const char* terminal_item_text(bool vt100) {
@@ -257,6 +257,7 @@ std::string line_open_failure(const Transport& t) {
 
 void line_start(Zeti& z) {
   if (z.window) z.window->status_text(StatusField::Message, "Modem Init");
+  z.transport.isdn.boxes = z.dialogs;  // the ISDN driver asks and tells at its open
   line_open(z.transport);
   if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
   // A device that cannot be opened is named at once, not only when dialling.

@@ -44,6 +44,7 @@ void transport_init(Transport& t, Decoder* decoder) {
   t.drivers[kDriverComm] = {&kSerialDriver, &t.serial};
   t.drivers[kDriverFossil] = {&kFossilDriver, &t.fossil};
   if (!t.fossil.functions) t.fossil.functions = &t.fossil_termios;
+  t.drivers[kDriverIsdnCapi] = {&kIsdnCapiDriver, &t.isdn};
   t.drivers[kDriverTcp] = {&kTcpModemDriver, &t.tcp};
   t.drivers[kDriverLogFile] = {&kLogFileDriver, &t.logfile};
   bih_init(t.bih, t.ring_present ? &t.ring : nullptr);

@@ -14,6 +14,7 @@
 #include "transport/bih.h"
 #include "transport/fossil_driver.h"
 #include "transport/fossil_termios.h"
+#include "transport/isdn_capi_driver.h"
 #include "transport/layer2.h"
 #include "transport/line_block.h"
 #include "transport/line_driver.h"
@@ -77,6 +78,7 @@ struct Transport {
   SerialPort serial;
   FossilPort fossil;
   FossilTermios fossil_termios;  // the FOSSIL functions unless a test put others in
+  IsdnCapi isdn;  // the binding is set by whoever has one (tests: the simulated exchange)
 
   FedBytesFn on_fed = nullptr;
   void* on_fed_context = nullptr;

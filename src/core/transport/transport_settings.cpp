@@ -73,6 +73,7 @@ void transport_settings_register(SettingsRegistry& registry, TransportSettings& 
   settings_register(registry, line_settings_table(s.line));
   settings_register(registry, serial_settings_table(s.serial));
   settings_register(registry, fossil_settings_table(s.fossil));
+  settings_register(registry, isdn_capi_settings_table(s.capi));
   settings_register(registry, logfile_settings_table(s.logfile));
   settings_register(registry, tcp_settings_table(s.tcp));
 }

@@ -1,6 +1,6 @@
 // The transport's settings: sections LAYER1 (driver and layer 2), COMM (the serial
-// port), FOSSIL (the FOSSIL driver's port and line), LOGFILE (the recording played by the log-file
-// driver) and TCP (the host the TCP driver dials).
+// port), FOSSIL (the FOSSIL driver's port and line), ISDNCAPI (isdn_capi_settings.h), LOGFILE
+// (the recording played by the log-file driver) and TCP (the host the TCP driver dials).
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "config/setting_table.h"
 #include "config/settings_registry.h"
+#include "transport/isdn_capi_settings.h"
 
 namespace zeti {
 
@@ -71,6 +72,7 @@ struct TransportSettings {
   FossilSettings fossil;
   LogFileSettings logfile;
   TcpSettings tcp;
+  IsdnCapiSettings capi;
 };
 
 // The name of a driver number as the settings file writes it ("COMM", "TCP", ...).
@@ -82,8 +84,8 @@ std::array<SettingDescriptor, 7> fossil_settings_table(FossilSettings& s);
 std::array<SettingDescriptor, 4> logfile_settings_table(LogFileSettings& s);
 std::array<SettingDescriptor, 3> tcp_settings_table(TcpSettings& s);
 
-// Registers LAYER1, COMM, FOSSIL, LOGFILE and TCP bound to the record, which must outlive the
-// registry.
+// Registers LAYER1, COMM, FOSSIL, ISDNCAPI, LOGFILE and TCP bound to the record, which must outlive
+// the registry.
 void transport_settings_register(SettingsRegistry& registry, TransportSettings& s);
 
 }  // namespace zeti
