@@ -212,7 +212,7 @@ uint16_t CapiExchange::get_message(CapiMemory& memory, uint16_t id, uint32_t& me
   if (outgoing_.empty() || hold) return kCapiInfoQueueEmpty;
   Outgoing& next = outgoing_.front();
   CapiMessage& m = next.message;
-  const bool data = m[4] == kCapiDataB3 && m[5] == kCapiInd;
+  const bool data = m[4] == kCapiDataB3 && m[5] == kCapiInd && !next.raw;
   if (data && unanswered_data_ >= blocks_) return kCapiInfoQueueEmpty;  // until answered
   if (data) {
     // The data goes into the next block of the registration buffer.
@@ -220,7 +220,7 @@ uint16_t CapiExchange::get_message(CapiMemory& memory, uint16_t id, uint32_t& me
     const uint32_t at = capi_address_add(buffer_, uint32_t(slot) * length_);
     uint8_t* p = capi_memory_at(memory, at, static_cast<uint32_t>(next.data.size()));
     if (!p) return 0x1007;
-    std::memcpy(p, next.data.data(), next.data.size());
+    if (!next.data.empty()) std::memcpy(p, next.data.data(), next.data.size());
     capi_put_word(m.data(), 10, static_cast<uint16_t>(next.data.size()));
     capi_put_dword(m.data(), 12, at);
     m[16] = static_cast<uint8_t>(slot);
@@ -268,7 +268,7 @@ void CapiExchange::send(const uint8_t* data, size_t length) {
 
 void CapiExchange::deliver(CapiMessage m) {
   capi_put_word(m.data(), 2, application);
-  outgoing_.push_back({std::move(m), {}});
+  outgoing_.push_back({std::move(m), {}, true});
 }
 
 void CapiExchange::hang_up() {

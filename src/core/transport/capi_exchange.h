@@ -82,6 +82,7 @@ class CapiExchange final : public CapiBinding {
   struct Outgoing {
     CapiMessage message;
     std::vector<uint8_t> data;  // DATA_B3_IND: its bytes, placed when delivered
+    bool raw = false;           // delivered as it stands
   };
   void queue(CapiMessage m, std::vector<uint8_t> data = {});
   void confirm(const uint8_t* req, uint16_t length, uint16_t info, uint16_t id2 = 0);

@@ -300,7 +300,10 @@ void poll(Transport& t, IsdnCapi& c) {
     const uint8_t* m = capi_memory_at(c.api.memory, address, kCapiHeaderSize);
     const uint16_t length = m ? capi_word(m, 0) : 0;
     if (!m || length < kCapiHeaderSize || length > kCapiMessageMax) continue;
-    const CapiMessage copy(m, m + length);  // the CAPI may reuse its slot
+    // A copy, as the CAPI may reuse its slot; zero behind a short message, so that
+    // every parameter read lies inside it.
+    CapiMessage copy(kCapiMessageMax, 0);
+    std::memcpy(copy.data(), m, length);
     handle(t, c, copy.data());
     put_next_request(t, c);
   }
