@@ -112,7 +112,7 @@ TEST(ProgramSmoke, DialogsOpenFromTheirTemplatesAndClose) {
   std::string message;
   ASSERT_TRUE(window.start(demo_options(home.path()), {}, message)) << message;
   auto* host = static_cast<zeti_qt::QtDialogHost*>(window.core().dialogs);
-  for (int command : {20001, 20002, 20007, 20009, 20024, 20058, 20077, 20086, 12210}) {
+  for (int command : {20001, 20002, 20007, 20008, 20009, 20024, 20058, 20077, 20086, 12210}) {
     int seen = 0;
     // Every dialog a command of this build opens: up from its template, then closed.
     QTimer::singleShot(50, [&] {
