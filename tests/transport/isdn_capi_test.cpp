@@ -467,6 +467,19 @@ TEST(IsdnCapiFaults, MessagesOfTheWrongKindAreToldAndDropped) {
   EXPECT_TRUE(line.c().online);
 }
 
+TEST(IsdnCapiFaults, AnIncomingCallIsRefused) {
+  IsdnLine line;
+  ASSERT_TRUE(zeti::line_open(line.t));
+  CapiMessage ind = zeti::capi_message(20, 1, zeti::kCapiConnect, zeti::kCapiInd, 0x0033);
+  zeti::capi_put_word(ind.data(), 8, 0x0102);
+  line.exchange.deliver(ind);
+  line.poll();
+  ASSERT_EQ(line.put_names(), std::vector<std::string>{"CONNECT_RESP"});
+  EXPECT_EQ(line.exchange.put_log[0], bytes({11, 0, 1, 0, 0x02, 0x03, 0x33, 0, 0x02, 0x01, 1}));
+  EXPECT_FALSE(line.c().online);
+  EXPECT_EQ(line.c().plci, 0);
+}
+
 TEST(IsdnCapiOpen, TheMarkerFileLivesExactlyWhileRegistered) {
   IsdnLine line;
   const std::string marker = line.home.file("ZAPPLID.OLD");

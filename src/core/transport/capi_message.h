@@ -44,6 +44,9 @@ enum CapiInfo : uint16_t {
   kCapiInfoBusy = 0x34bb,
 };
 
+// The reject byte of a CONNECT_RESP that refuses the call.
+constexpr uint8_t kCapiRejectCall = 1;
+
 // The longest message; the driver builds its messages in a block of this size.
 constexpr uint16_t kCapiMessageMax = 180;
 constexpr uint16_t kCapiHeaderSize = 8;

@@ -247,7 +247,10 @@ void handle(Transport& t, IsdnCapi& c, const uint8_t* m) {
     box(c, fatal_text(m, "unexpected!"), kCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
     return;  // dropped; the program goes on
   }
-  const CapiMessage response = capi_response(m);
+  CapiMessage response = capi_response(m);
+  // The driver never listens for calls: one offered all the same is refused, not
+  // taken up unseen.
+  if (command == kCapiConnect) response[10] = kCapiRejectCall;
   switch (command) {
     case kCapiDisconnect: c.info = capi_word(m, 10); break;
     case kCapiDisconnectB3:
