@@ -101,12 +101,9 @@ void start_operation(IsdnCapi& c, uint8_t operation, uint8_t position = 0) {
   c.position = position;
 }
 
+// The call is up after an outgoing call, down after either disconnect.
 void complete(IsdnCapi& c) {
-  if (c.operation == kCapiOutgoingCall) {
-    c.online = true;
-  } else {
-    c.online = false;
-  }
+  c.online = c.operation == kCapiOutgoingCall;
   c.operation = kCapiNoOperation;
 }
 
