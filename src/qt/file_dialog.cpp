@@ -34,6 +34,7 @@ bool run_file_dialog(QWidget* parent, const zeti::FileRequest& request, zeti::Fi
   if (request.save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (request.caller_asks_overwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.default_suffix.empty())
       dialog.setDefaultSuffix(QString::fromStdString(request.default_suffix));
   } else {

@@ -1,9 +1,11 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 
 #include "display/png_file.h"
@@ -97,6 +99,19 @@ MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
       image_stale_ = true;
       page_->update();
     }
+  });
+  page_->set_dragged([this](int x0, int y0, int x1, int y1, bool) {
+    if (stopped_ || !zeti_->decoder->started) return;
+    if (x0 < 0)
+      zeti::keep_select_clear(*zeti_);
+    else
+      zeti::keep_select(*zeti_, x0, y0, x1, y1);
+  });
+  page_->set_marked([this](QRect& rect) {
+    zeti::PixelRect r;
+    if (stopped_ || !zeti::keep_selection_rect(*zeti_, r)) return false;
+    rect = QRect(r.left, r.top, r.width(), r.height());
+    return true;
   });
   dialogs_ = std::make_unique<QtDialogHost>(this, [this](int command) {
     if (!stopped_) zeti::zeti_command(*zeti_, command);
@@ -462,6 +477,25 @@ void MainWindow::show_font_size(std::string_view text) {
 }
 void MainWindow::show_columns(int columns) {
   toolbar_check(20060, columns == 80);
+}
+
+// The page's text, and its picture where there is one, as two forms of one clipboard
+// entry: a text editor takes the text, a painting program the picture.
+bool MainWindow::clipboard_put(std::string_view text, const zeti::RgbaImage* image) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  auto data = std::make_unique<QMimeData>();
+  data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (image && image->width > 0 && image->height > 0)
+    data->setImageData(QImage(image->rgba.data(), image->width, image->height, image->width * 4,
+                              QImage::Format_RGBA8888)
+                           .convertToFormat(QImage::Format_RGB32));
+  clipboard->setMimeData(data.release());
+  return true;
+}
+
+void MainWindow::selection_changed() {
+  page_->update();
 }
 
 }  // namespace zeti_qt

@@ -64,6 +64,8 @@ class MainWindow final : public QMainWindow,
   void status_lamp(int item, bool lit) override;
   void toolbar_check(int command, bool on) override;
   void toolbar_enable(int command, bool on) override;
+  bool clipboard_put(std::string_view text, const zeti::RgbaImage* image) override;
+  void selection_changed() override;
   // PageWindowPort
   void invalidate(const zeti::PixelRect& rect) override;
   void update_now() override;

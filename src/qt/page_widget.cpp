@@ -1,5 +1,6 @@
 #include "page_widget.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -32,6 +33,48 @@ void PageWidget::paintEvent(QPaintEvent* e) {
   const qreal ratio = devicePixelRatioF();
   p.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image,
               QRectF(image.rect()));
+  // The selection: the cells shown inverted, so that every colour stays readable.
+  QRect marked;
+  if (marked_ && marked_(marked)) {
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(QRectF(marked.left() / ratio, marked.top() / ratio, marked.width() / ratio,
+                      marked.height() / ratio),
+               Qt::white);
+  }
+}
+
+QPoint PageWidget::device_point(const QMouseEvent& e) const {
+  const qreal ratio = devicePixelRatioF();
+  return QPoint(static_cast<int>(std::lround(e.position().x() * ratio)),
+                static_cast<int>(std::lround(e.position().y() * ratio)));
+}
+
+void PageWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  press_ = device_point(*e);
+  pressed_ = true;
+  moved_ = false;
+}
+
+void PageWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!pressed_ || !(e->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(e);
+  const QPoint at = device_point(*e);
+  if (!moved_ && (at - press_).manhattanLength() < 4) return;
+  moved_ = true;
+  if (dragged_) dragged_(press_.x(), press_.y(), at.x(), at.y(), false);
+}
+
+void PageWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(e);
+  pressed_ = false;
+  const QPoint at = device_point(*e);
+  // A click without a move: -1 for the press point clears the selection.
+  if (dragged_) {
+    if (moved_)
+      dragged_(press_.x(), press_.y(), at.x(), at.y(), true);
+    else
+      dragged_(-1, -1, -1, -1, true);
+  }
 }
 
 void PageWidget::report_size() {

@@ -4,6 +4,7 @@
 // then loaded offline.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/paths_dialog.h"
 #include "app/zeti.h"
+#include "config/quoted_text.h"
+#include "config/scramble.h"
 #include "decoder/page_ops.h"
 #include "display/page_view.h"
 #include "platform/file_io.h"
@@ -22,6 +26,7 @@
 #include "support/loopback_centre.h"
 #include "support/loopback_session.h"
 #include "support/recording_main_window.h"
+#include "support/shell_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_dialog_host.h"
 #include "transport/playback.h"
@@ -115,7 +120,7 @@ class KeepSession : public ::testing::Test {
 // these keys free, so the shell takes them for the menu's commands. Sending a text
 // (Shift+F5, Shift+Alt+F5) needs a connection: greyed offline, and the keys say why.
 TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
-  for (int command : {20049, 20027, 20051, 20053, 20048})
+  for (int command : {20049, 20027, 20051, 20030, 20053, 20048, 20047, 20081, 20082, 20083, 20091})
     EXPECT_TRUE(window.enabled[command]) << command;
   for (int command : {20032, 20025}) EXPECT_FALSE(window.enabled[command]) << command;
   auto key = [&](int vk, std::initializer_list<int> held) {
@@ -125,10 +130,11 @@ TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
     for (int m : held) zeti::zeti_key(z, m, zeti::kKeyDataReleased);
   };
   const std::string welcome = zeti::page_text_utf8(*z.decoder);
-  key(116, {});        // F5
-  key(116, {18});      // Alt+F5
-  key(116, {16});      // Shift+F5
-  key(116, {18, 16});  // Shift+Alt+F5
+  for (int i = 0; i < 2; ++i) dialogs.answer_file("");  // each file dialog as it offers
+  key(116, {});                                         // F5
+  key(116, {18});                                       // Alt+F5
+  key(116, {16});                                       // Shift+F5
+  key(116, {18, 16});                                   // Shift+Alt+F5
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), zeti::page_text_cp437(*z.decoder));
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), welcome);
   ASSERT_EQ(dialogs.boxes.size(), 2u);
@@ -137,6 +143,7 @@ TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
   dialogs.boxes.clear();
   key(115, {});  // F4
   EXPECT_TRUE(window.checked[20051]);
+  dialogs.answer(zeti::kIdNo);  // "Nein": the running one ends, no new one
   key(115, {});
   EXPECT_FALSE(window.checked[20051]);
   EXPECT_TRUE(zeti::file_exists(home.file("ZETI0001.LOG")));
@@ -146,15 +153,18 @@ TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
   zeti::decode_bytes(*z.decoder, clear, 1);
   key(114, {16});  // Shift+F3
   EXPECT_EQ(zeti::page_text_utf8(*z.decoder), welcome);
-  EXPECT_TRUE(dialogs.boxes.empty());
+  ASSERT_EQ(dialogs.boxes.size(), 1u) << "the question of the second F4";
+  EXPECT_EQ(dialogs.file_requests.size(), 5u);
 }
 
 TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNames) {
   ASSERT_TRUE(zeti_test::write_file(home.file("ZETI0001.TXT"), "schon da"));
   dial();
   const std::string seen = zeti::page_text_utf8(*z.decoder);  // what cept2txt gives
-  zeti::zeti_command(z, 20053);                               // F5: MS-DOS
-  zeti::zeti_command(z, 20048);                               // Alt+F5: Windows
+  dialogs.answer_file("");
+  dialogs.answer_file("");
+  zeti::zeti_command(z, 20053);  // F5: MS-DOS
+  zeti::zeti_command(z, 20048);  // Alt+F5: Windows
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), "schon da") << "never overwritten";
   const std::string dos = zeti_test::read_file(home.file("ZETI0002.TXT"));
   const std::string utf8 = zeti_test::read_file(home.file("ZETI0003.TXT"));
@@ -180,16 +190,18 @@ TEST_F(KeepSession, PageTextInBothEncodingsUnderNewNames) {
   EXPECT_EQ(window.messages.back(), "Text gespeichert: " + home.file("ZETI0003.TXT"));
 
   next_page();
+  dialogs.answer_file("");
   zeti::zeti_command(z, 20053);  // the next page: a file of its own
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0004.TXT")), zeti::page_text_cp437(*z.decoder));
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), dos);
   EXPECT_TRUE(dialogs.boxes.empty());
 
   // A folder that cannot take files: a message box, and every file stays as it was.
-  z.keep.folder = home.file("ZETI0001.TXT") + "/sub";
+  const std::string folder = home.file("ZETI0001.TXT") + "/sub";
+  dialogs.answer_file(folder + "/ZETI0001.TXT");
   zeti::zeti_command(z, 20053);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(dialogs.boxes[0].text.rfind("Datei nicht geschrieben: " + z.keep.folder, 0), 0u)
+  EXPECT_EQ(dialogs.boxes[0].text.rfind("Datei nicht geschrieben: " + folder, 0), 0u)
       << dialogs.boxes[0].text;
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.TXT")), "schon da");
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0002.TXT")), dos);
@@ -202,7 +214,8 @@ void note_page(void* pages, const zeti::Decoder& d, uint32_t) {
 
 TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   ASSERT_TRUE(zeti_test::write_file(home.file("ZETI0001.LOG"), "LY2"));  // the demo, say
-  zeti::zeti_command(z, 20051);                                          // F4: recording on
+  dialogs.answer_file("");
+  zeti::zeti_command(z, 20051);  // F4: recording on
   EXPECT_TRUE(window.checked[20051]);
   const std::string path = home.file("ZETI0002.LOG");
   EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll l\xe4uft: " + path);
@@ -211,6 +224,7 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   live.push_back(zeti::page_text_utf8(*z.decoder));
   next_page();
   live.push_back(zeti::page_text_utf8(*z.decoder));
+  dialogs.answer(zeti::kIdNo);
   zeti::zeti_command(z, 20051);  // F4 again: off
   EXPECT_FALSE(window.checked[20051]);
   EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll beendet: " + path);
@@ -247,6 +261,7 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
 // A disk that fills during the recording: the recording ends and says so, the session
 // goes on.
 TEST_F(KeepSession, ARecordingThatCannotBeWrittenEndsAndSaysSo) {
+  dialogs.answer_file("");
   zeti::zeti_command(z, 20051);
   ASSERT_GE(z.keep.recording_fd, 0);
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -278,7 +293,8 @@ zeti::RgbImage render(const std::string& bytes, int width, int height) {
 
 TEST_F(KeepSession, ASavedCeptPageRendersAsTheWindowAndLoadsBackOffline) {
   dial();
-  next_page();                   // page 1 uses the colour and the logo of the start page
+  next_page();  // page 1 uses the colour and the logo of the start page
+  dialogs.answer_file("");
   zeti::zeti_command(z, 20049);  // F3
   const std::string path = home.file("ZETI0001.CPT");
   EXPECT_EQ(window.messages.back(), "CEPT Seite gespeichert: " + path);
@@ -302,11 +318,202 @@ TEST_F(KeepSession, ASavedCeptPageRendersAsTheWindowAndLoadsBackOffline) {
   const uint8_t clear[] = {0x0c};
   zeti::decode_bytes(*z.decoder, clear, 1);
   ASSERT_EQ(row(*z.decoder, 0), "");
+  dialogs.answer_file("");       // the page saved last, as offered
   zeti::zeti_command(z, 20027);  // Shift+F3 offline: the page again
   ASSERT_TRUE(run_until([&] { return !z.decoder->cursor.drawn; }));
   EXPECT_EQ(window.messages.back(), "CEPT Datei geladen: " + path);
   EXPECT_TRUE(page_done(*z.decoder, "Seite 1"));
   EXPECT_TRUE(zeti::zeti_page_image(z).rgb == shown.rgb);
+}
+
+// "Pfadnamen" sets the folders; every file dialog starts in its folder with the first
+// free name, and a file that exists is replaced only when the user says so.
+TEST_F(KeepSession, FileDialogsStartInTheFoldersOfPfadnamenAndAskBeforeReplacing) {
+  dialogs.on_modal([](zeti_test::TestDialog& d) {
+    d.type(zeti::kPathsPages, ".\\SEITEN");
+    d.type(zeti::kPathsLogs, ".\\PROTO\\");
+    d.type(zeti::kPathsMacros, ".\\MAKROS\\");
+    d.click(zeti::kIdOk);
+  });
+  zeti::zeti_command(z, 20047);
+  ASSERT_EQ(dialogs.last_dialog()->template_number(), zeti::kPathsDialog);
+  EXPECT_EQ(dialogs.last_dialog()->result(), zeti::kIdOk);
+  const std::string ini = zeti_test::read_file(home.file("ZETI.INI"));
+  EXPECT_NE(ini.find("[PFADE]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("SEITEN=\".\\\\SEITEN\\\\\""), std::string::npos) << ini;
+  EXPECT_NE(ini.find("PROTOKOLLE=\".\\\\PROTO\\\\\""), std::string::npos) << ini;
+  EXPECT_TRUE(zeti::file_exists(home.file("SEITEN")));
+  EXPECT_TRUE(zeti::file_exists(home.file("MAKROS")));
+
+  ASSERT_TRUE(zeti_test::write_file(home.file("SEITEN/ZETI0001.TXT"), "alt"));
+  const std::string kept = home.file("SEITEN/MEIN.TXT");
+  ASSERT_TRUE(zeti_test::write_file(kept, "mein"));
+  struct Case {
+    int command;
+    std::string folder, name;
+  } cases[] = {
+      {20053, home.file("SEITEN"), "ZETI0002.TXT"},
+      {20049, home.file("SEITEN"), "ZETI0001.CPT"},
+      {20051, home.file("PROTO"), "ZETI0001.LOG"},
+      {20081, home.file("MAKROS"), ""},
+      {20027, home.file("SEITEN"), ""},
+      {20030, home.file("PROTO"), ""},
+  };
+  for (const Case& c : cases) {
+    dialogs.file_requests.clear();
+    zeti::zeti_command(z, c.command);  // cancelled
+    ASSERT_EQ(dialogs.file_requests.size(), 1u) << c.command;
+    EXPECT_EQ(dialogs.file_requests[0].directory, c.folder) << c.command;
+    EXPECT_EQ(dialogs.file_requests[0].name, c.name) << c.command;
+  }
+  EXPECT_TRUE(dialogs.boxes.empty());
+
+  // An existing file: "Nein" offers the dialog again, which the user cancels.
+  dialogs.answer_file(kept);
+  dialogs.answer(zeti::kIdNo);
+  zeti::zeti_command(z, 20053);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_NE(dialogs.boxes[0].text.find("MEIN.TXT gibt es schon"), std::string::npos);
+  EXPECT_EQ(dialogs.file_requests.back().name, "MEIN.TXT");
+  EXPECT_EQ(zeti_test::read_file(kept), "mein");
+  // "Ja" replaces it.
+  dialogs.answer_file(kept);
+  dialogs.answer(zeti::kIdYes);
+  zeti::zeti_command(z, 20053);
+  EXPECT_EQ(zeti_test::read_file(kept), zeti::page_text_cp437(*z.decoder));
+  EXPECT_EQ(zeti_test::read_file(home.file("SEITEN/ZETI0001.TXT")), "alt");
+}
+
+// Shift+F4 plays a recording in the page window page by page (# goes on); F4 while a
+// recording runs asks, and "Ja" ends it and starts the next.
+TEST_F(KeepSession, ARecordingIsViewedPageByPageAndASecondOneAsksFirst) {
+  dialogs.answer_file("");
+  zeti::zeti_command(z, 20051);
+  std::vector<std::string> live;
+  dial();
+  live.push_back(zeti::page_text_utf8(*z.decoder));
+  next_page();
+  live.push_back(zeti::page_text_utf8(*z.decoder));
+  dialogs.answer(zeti::kIdYes);
+  dialogs.answer_file("");
+  zeti::zeti_command(z, 20051);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_NE(dialogs.boxes[0].text.find("l\xe4uft bereits:\n" + home.file("ZETI0001.LOG")),
+            std::string::npos)
+      << dialogs.boxes[0].text;
+  EXPECT_EQ(z.keep.recording_path, home.file("ZETI0002.LOG"));
+  EXPECT_TRUE(window.checked[20051]);
+  dialogs.answer(zeti::kIdCancel);  // "Abbrechen": it goes on
+  zeti::zeti_command(z, 20051);
+  EXPECT_TRUE(window.checked[20051]);
+  dialogs.answer(zeti::kIdNo);
+  zeti::zeti_command(z, 20051);
+  EXPECT_FALSE(window.checked[20051]);
+
+  zeti::zeti_command(z, 20030);  // online: refused
+  EXPECT_EQ(dialogs.boxes.back().text, "Ein Sitzungsprotokoll wird nur offline angesehen.");
+  hang_up();
+  dialogs.answer_file(home.file("ZETI0001.LOG"));
+  zeti::zeti_command(z, 20030);
+  EXPECT_TRUE(z.shell.playing);
+  for (size_t page = 0; page < live.size(); ++page) {
+    ASSERT_TRUE(run_until([&] {
+      return z.decoder->sub_count != 0 && zeti::page_text_utf8(*z.decoder) == live[page];
+    })) << page
+        << "\n"
+        << zeti::page_text_utf8(*z.decoder);
+    zeti::zeti_command(z, 20056);  // TER: the next page
+  }
+  ASSERT_TRUE(run_until([&] { return z.shell.played_out; }));
+  EXPECT_EQ(zeti::page_text_utf8(*z.decoder), live.back());
+  // F2 dials the line of the settings again.
+  centre.closed = false;  // the centre takes the next call
+  dial();
+  EXPECT_FALSE(z.shell.playing);
+  EXPECT_EQ(z.transport.driver_number, zeti::kDriverTcp);
+}
+
+// The keys typed after a dial, recorded as a macro, send the same bytes to the centre
+// when the macro is played.
+TEST_F(KeepSession, ARecordedMacroSendsTheSameBytesToTheCentre) {
+  zeti::zeti_command(z, 20083);
+  EXPECT_TRUE(window.checked[20083]);
+  dial();
+  zeti::zeti_command(z, 20020);   // INI (*)
+  zeti_test::press_key(z, 0x31);  // 1
+  zeti::zeti_command(z, 20056);   // TER (#)
+  ASSERT_TRUE(run_until([&] { return page_done(*z.decoder, "Seite 1"); }));
+  const std::string sent = centre.received;
+  ASSERT_NE(sent.find("\x13"
+                      "1\x1c"),
+            std::string::npos);
+  dialogs.answer_file("");
+  zeti::zeti_command(z, 20083);
+  EXPECT_FALSE(window.checked[20083]);
+  const std::string path = home.file("MAKRO/ZETI0001.MAK");
+  EXPECT_EQ(window.messages.back(), "Makro gespeichert: " + path);
+  const std::string macro = zeti_test::read_file(path);
+  EXPECT_EQ(macro.find("CONNECT\r\nWAIT DCT,300\r\nCLEAR DCT\r\nSEND *\""), macro.find("CONNECT"))
+      << macro;
+  EXPECT_TRUE(macro.ends_with("\"\r\nWAIT DCT,300\r\n")) << macro;
+  // The keys in the scrambled form, as a login's password must be.
+  const size_t send = macro.find("SEND *");
+  ASSERT_NE(send, std::string::npos);
+  const std::string line = macro.substr(send + 6, macro.find('\r', send) - send - 6);
+  EXPECT_EQ(zeti::unscramble_text(zeti::parse_quoted(line)),
+            "\x13"
+            "1\x1c");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  hang_up();
+  const uint8_t clear[] = {0x0c};
+  zeti::decode_bytes(*z.decoder, clear, 1);
+
+  centre.received.clear();
+  centre.answered = false;
+  centre.closed = false;         // the centre takes the next call
+  zeti::zeti_command(z, 20082);  // the macro recorded last
+  ASSERT_TRUE(run_until([&] { return page_done(*z.decoder, "Seite 1"); })) << row(*z.decoder, 0);
+  ASSERT_TRUE(run_until([&] { return !zeti::macro_running(z.session); }));
+  EXPECT_EQ(centre.received, sent);
+}
+
+// A selection with the mouse is copied as text and picture; without one the page;
+// Ctrl+Shift+C copies and sends nothing, Ctrl+C stays the line's.
+TEST_F(KeepSession, CopiesTheSelectionOrThePageAsTextAndPicture) {
+  dial();
+  zeti::zeti_command(z, 20091);
+  EXPECT_NE(window.clipboard_text.find(" Startseite\n"), std::string::npos)
+      << window.clipboard_text;
+  EXPECT_NE(window.clipboard_text.find("\n Gr\xc3\xbc\xc3\x9f"
+                                       "e aus K\xc3\xb6ln\n"),
+            std::string::npos)
+      << "rows without their trailing blanks";
+  const zeti::DisplayGeometry& g = z.renderer.geometry;
+  EXPECT_EQ(window.clipboard_image, std::pair(g.page_width, g.page_height));
+  const int w = g.page_width / 40, h = g.page_height / 24;
+  // From inside cell (6, 2) to inside cell (1, 3), dragged up and left.
+  zeti::keep_select(z, g.left + 6 * w + 2, g.top + 2 * h + 1, g.left + w + 1, g.top + 3 * h + 2);
+  EXPECT_EQ(window.selection_changes, 1);
+  zeti::PixelRect r;
+  ASSERT_TRUE(zeti::keep_selection_rect(z, r));
+  EXPECT_EQ(r, (zeti::PixelRect{g.left + w, g.top + 2 * h, g.left + 7 * w, g.top + 4 * h}));
+  const std::string before = centre.received;
+  zeti::zeti_key(z, 17, 0);  // Ctrl+Shift+C
+  zeti::zeti_key(z, 16, 0);
+  zeti_test::press_key(z, 0x43);
+  zeti::zeti_key(z, 16, zeti::kKeyDataReleased);
+  EXPECT_EQ(window.clipboard_text,
+            "Gr\xc3\xbc\xc3\x9f"
+            "e\n\n");
+  EXPECT_EQ(window.clipboard_image, std::pair(6 * w, 2 * h));
+  zeti_test::press_key(z, 0x43);  // Ctrl+C
+  zeti::zeti_key(z, 17, zeti::kKeyDataReleased);
+  ASSERT_TRUE(run_until([&] { return centre.received.size() > before.size(); }));
+  EXPECT_EQ(centre.received.substr(before.size()), "\x03");
+  zeti::zeti_command(z, 20054);  // the snapshot takes the whole page
+  EXPECT_FALSE(zeti::keep_selection_rect(z, r));
 }
 
 }  // namespace

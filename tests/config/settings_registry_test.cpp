@@ -34,7 +34,7 @@ std::string sample_written(const char* section) {
 }
 
 TEST(SettingsRegistry, SectionsInTheFixedOrder) {
-  EXPECT_EQ(zeti::kSettingsSections.size(), 23u);
+  EXPECT_EQ(zeti::kSettingsSections.size(), 24u);
   EXPECT_EQ(zeti::settings_section_index("WINDOW"), 0);
   EXPECT_EQ(zeti::settings_section_index("DJPG"), 20);
   EXPECT_EQ(zeti::settings_section_index("TCP"), zeti::settings_section_index("LOGFILE") + 1);

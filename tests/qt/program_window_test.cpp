@@ -3,15 +3,18 @@
 // placement, the dialogs' keyboard handling and message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -433,6 +436,41 @@ TEST(ProgramWindow, BytesFromTheCentreAreShownBeforeTheNextTick) {
   EXPECT_EQ(row0(), "Sofort da");
   EXPECT_EQ(z.shell.ticks, tick) << "shown by the descriptor's wake-up, " << clock.elapsed()
                                  << " ms after sending";
+}
+
+// Cells dragged over with the mouse are copied by Ctrl+Shift+C as text and picture.
+TEST(ProgramWindow, ADraggedSelectionIsCopiedByCtrlShiftC) {
+  Program p;
+  p.ticks(40);
+  p.focus_page();
+  const zeti::DisplayGeometry& g = p.window.core().renderer.geometry;
+  const int w = g.page_width / 40, h = g.page_height / 24;
+  const qreal ratio = p.window.page_widget()->devicePixelRatioF();
+  auto point = [&](int column, int row) {
+    return QPoint(static_cast<int>((g.left + column * w + w / 2) / ratio),
+                  static_cast<int>((g.top + row * h + h / 2) / ratio));
+  };
+  QWidget* page = p.window.page_widget();
+  QTest::mousePress(page, Qt::LeftButton, {}, point(0, 0));
+  QMouseEvent move(QEvent::MouseMove, point(9, 1), page->mapToGlobal(point(9, 1)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(page, &move);
+  QTest::mouseRelease(page, Qt::LeftButton, {}, point(9, 1));
+  zeti::PixelRect r;
+  ASSERT_TRUE(zeti::keep_selection_rect(p.window.core(), r));
+  EXPECT_EQ(r.width(), 10 * w);
+  EXPECT_EQ(r.height(), 2 * h);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  const std::string text = QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(text, zeti::keep_copy_text(p.window.core()));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+  const QImage image = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(image.width(), 10 * w);
+  EXPECT_EQ(image.height(), 2 * h);
+  // A click without a move takes the selection away.
+  QTest::mouseClick(page, Qt::LeftButton, {}, point(3, 3));
+  EXPECT_FALSE(zeti::keep_selection_rect(p.window.core(), r));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST(ZetiRes, MenuHoldsEveryCommandOfTheMainWindow) {
       {20083, "&aufzeichnen"},
       {20085, "Hilfe"},
       {20086, "TCP/IP &Verbindung"},
+      {20091, "&Kopieren\tCtrl+Shift+C"},
   };
   EXPECT_EQ(items, want);
 }

@@ -408,6 +408,15 @@ const std::vector<DialogCase>& dialog_cases() {
       {123, "", {{20013, kButton, "b|"}, {20076, kButton, "b|"}}},
       {132, "Zeti Werkzeuge", {{20013, kButton, "b|"}, {20076, kButton, "b|"}}},
       {128, "", {}},
+      {142,
+       "Pfadnamen",
+       {{14201, kEdit, ""},
+        {14202, kEdit, ""},
+        {14203, kEdit, ""},
+        {14204, kEdit, ""},
+        {14205, kEdit, ""},
+        {1, kButton, "Ok!"},
+        {2, kButton, "Abbruch"}}},
   };
   return cases;
 }

@@ -35,6 +35,16 @@ struct RecordingMainWindow final : zeti::MainWindowPort {
   std::map<int, bool> toolbar_enabled, toolbar_checked;  // toolbar buttons by command
   void toolbar_enable(int command, bool on) override { toolbar_enabled[command] = on; }
   void toolbar_check(int command, bool on) override { toolbar_checked[command] = on; }
+  // The clipboard: the text and the picture's size put there last.
+  std::string clipboard_text;
+  std::pair<int, int> clipboard_image{0, 0};
+  int selection_changes = 0;
+  bool clipboard_put(std::string_view text, const zeti::RgbaImage* image) override {
+    clipboard_text = std::string(text);
+    clipboard_image = image ? std::pair{image->width, image->height} : std::pair{0, 0};
+    return true;
+  }
+  void selection_changed() override { ++selection_changes; }
   std::string texts_of(zeti::StatusField field) const {
     auto it = fields.find(field);
     return it == fields.end() ? std::string() : it->second;

@@ -412,6 +412,12 @@ bool TestDialogHost::choose_file(const zeti::FileRequest& request, zeti::FileCho
   if (file_answers_.empty()) return false;
   const std::string path = file_answers_.front();
   file_answers_.pop_front();
+  if (path.empty()) {
+    choice.directory = request.directory;
+    choice.name = request.name;
+    choice.filter = request.filter;
+    return true;
+  }
   const auto slash = path.rfind('/');
   choice.directory = slash == std::string::npos ? request.directory : path.substr(0, slash);
   choice.name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -159,8 +159,9 @@ class TestDialogHost : public zeti::DialogHost {
   bool choose_file(const zeti::FileRequest& request, zeti::FileChoice& choice) override;
   void post_command(int command) override { posted_commands.push_back(command); }
 
-  // Queues the answer of the next file dialog (a path: its folder and name); an
-  // unscripted file dialog is cancelled. Every request is kept.
+  // Queues the answer of the next file dialog (a path: its folder and name; empty: the
+  // folder and name the dialog offered); an unscripted file dialog is cancelled. Every
+  // request is kept.
   void answer_file(const std::string& path) { file_answers_.push_back(path); }
   std::vector<zeti::FileRequest> file_requests;
 

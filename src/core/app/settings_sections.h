@@ -3,6 +3,7 @@
 // new section shows up in both at once.
 #pragma once
 
+#include "app/keep.h"
 #include "app/window_settings.h"
 #include "calendar/tariff_settings.h"
 #include "config/settings_registry.h"
@@ -51,6 +52,8 @@ struct SectionOwners {
   FifSettings* fif = &default_fif;  // FIF
   TswSettings default_tsw;
   TswSettings* tsw = &default_tsw;  // TSW
+  KeepPaths default_keep_paths;
+  KeepPaths* keep_paths = &default_keep_paths;  // PFADE
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

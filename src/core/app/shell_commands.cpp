@@ -1,4 +1,5 @@
 // The menu commands the shell carries out itself or hands to their module.
+#include "app/paths_dialog.h"
 #include "app/send_texts.h"
 #include "app/zeti.h"
 #include "calendar/date_time.h"
@@ -56,9 +57,17 @@ bool line_ready(Zeti& z) {
   return false;
 }
 
+void line_restart(Zeti& z, uint8_t driver);
+
 void dial(Zeti& z) {
   Shell& s = z.shell;
+  // A recording being viewed gives way to the line of the settings.
+  if (s.playing && !s.dialling) {
+    line_restart(z, z.shell.configured.line.driver);
+    line_start(z);
+  }
   if (s.online || s.dialling || !line_ready(z)) return;
+  keep_macro_step(z, MacroRecording::Step::Dial);
   s.dialling = true;
   line_reset(z.transport);
   decoder_reset(*z.decoder);
@@ -117,6 +126,12 @@ void toggle_reveal(Zeti& z, int value) {
   z.renderer.flush();
 }
 
+// A key of the menu or the toolbar, as the user's own key for a macro recording.
+void send_key(Zeti& z, uint8_t byte) {
+  keep_macro_keys(z, std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  send_byte(z.transport, byte);
+}
+
 // The about box closes on either of its buttons.
 bool about_proc(Dialog& dlg, const DialogEvent& e) {
   if (e.kind == DialogEvent::Command && (e.item == kIdOk || e.item == kIdCancel)) {
@@ -147,10 +162,24 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
     }
     case 20013: dial(z); break;
     case 20016: hang_up(z); break;
-    case 20033: script_login(z.session); break;
+    case 20033:
+      keep_macro_step(z, MacroRecording::Step::Login);
+      script_login(z.session);
+      break;
     // Offline the mode changes at the next tick; online the centre is asked, and its
     // switch sequence changes it.
     case 20044: script_terminal_change(z.session); break;
+    case 20047:  // "Pfadnamen"
+      if (z.dialogs && dialog_run(*z.dialogs, z.resources, kPathsDialog,
+                                  paths_dialog_proc(
+                                      *z.dialogs, z.options.home,
+                                      {{z.keep.paths.pages, z.keep.paths.logs, z.session.makro.path,
+                                        z.fif_settings.path, z.tsw_settings.path}})) == kIdOk) {
+        z.fif.directory = program_path(z.options.home, z.fif_settings.path);
+        z.tsw.directory = program_path(z.options.home, z.tsw_settings.path);
+        save_settings(z);
+      }
+      break;
     case 20001:
       if (z.dialogs) dialog_run(*z.dialogs, z.resources, 101, about_proc);
       break;
@@ -200,9 +229,9 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
     case 20010: toggle_reveal(z, -1); break;
     case 20011: toggle_reveal(z, 1); break;
     case 20012: toggle_reveal(z, 0); break;
-    case 20014: send_byte(z.transport, 0x1A); break;  // DCT
-    case 20020: send_byte(z.transport, 0x13); break;  // INI
-    case 20056: send_byte(z.transport, 0x1C); break;  // TER
+    case 20014: send_key(z, 0x1A); break;  // DCT
+    case 20020: send_key(z, 0x13); break;  // INI
+    case 20056: send_key(z, 0x1C); break;  // TER
     case 20017: set_screen_format(*z.decoder, ScreenFormatName::A); break;
     case 20018: set_screen_format(*z.decoder, ScreenFormatName::C); break;
     case 20046:

@@ -58,6 +58,7 @@ bool shell_picture_command(Zeti& z, int command, int32_t* written) {
     return true;
   }
   if (command != 20054) return false;
+  keep_select_clear(z);  // the snapshot takes the whole page
   // What the tick drew is in the pixel rows before they are taken.
   z.renderer.flush();
   viewer_snapshot(z.viewer, *z.decoder, z.renderer.geometry);

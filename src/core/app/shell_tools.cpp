@@ -82,7 +82,9 @@ void shell_tools_after_pump(Zeti& z, uint16_t changed) {
 void shell_send_dial_text(Zeti& z) {
   if (!z.session.answers.dial_board.empty()) return;
   std::string text;
-  if (dial_board_take(z.tools, text)) z.session.answers.dial_board = text;
+  if (!dial_board_take(z.tools, text)) return;
+  keep_macro_keys(z, text);
+  z.session.answers.dial_board = text;
 }
 
 void zeti_toolbar_click(Zeti& z, int command, bool checked) {

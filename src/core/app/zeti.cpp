@@ -1,5 +1,6 @@
 #include "app/zeti.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -24,6 +25,7 @@ class ShellKeyOutput final : public KeyOutput {
  public:
   explicit ShellKeyOutput(Zeti& z) : z_(z) {}
   void send_raw(const uint8_t* bytes, size_t count) override {
+    keep_macro_keys(z_, std::string_view(reinterpret_cast<const char*>(bytes), count));
     Transport& t = z_.transport;
     if (line_online(t) && line_datexj(t) && line_terminal_mode(t) == TerminalMode::Vt100)
       zeti::send_text(t, bytes, count, false);
@@ -57,6 +59,7 @@ void shell_ticks(Zeti& z);
 void shell_terminal_mode(Zeti& z);
 void shell_dispatch_messages(Zeti& z);
 void line_start(Zeti& z);
+void line_stop(Zeti& z);
 void shell_settings_load(Zeti& z);
 void shell_font_message(Zeti& z, bool starting);
 bool shell_settings_save(Zeti& z);
@@ -127,6 +130,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.jpeg = &z.jpeg_settings;
   z.owners.fif = &z.fif_settings;
   z.owners.tsw = &z.tsw_settings;
+  z.owners.keep_paths = &z.keep.paths;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   shell_settings_load(z);
@@ -181,7 +185,10 @@ void zeti_tick(Zeti& z) {
   ++z.shell.ticks;
   shell_take_clock(z);
   z.transport.dialling = z.shell.dialling;  // what a carrier change means to the driver
+  const int page_ends = z.decoder->sub_count;
   shell_after_pump(z, pump_line(z.transport));
+  for (int n = page_ends; n < z.decoder->sub_count; ++n)
+    keep_macro_step(z, MacroRecording::Step::PageEnd);
   if (z.shell.index_step && !z.shell.index_step(z.shell.ticks * 42)) z.shell.index_step = nullptr;
   // A download's reply waits for the host's next DCT, which the session answers.
   if (std::string reply = fif_take_reply(z.fif); !reply.empty())
@@ -228,6 +235,11 @@ bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character) {
   ShellKeyOutput out(z);
   const int mode = static_cast<int>(z.decoder->terminal_mode);
   const bool released = key_data & kKeyDataReleased;
+  // Ctrl+Shift+C copies; neither its press nor its release goes to the line.
+  if (keep_is_copy_key(z, virtual_key)) {
+    if (!released) zeti_command(z, 20091);
+    return true;
+  }
   // The output menus' keys, where the key table leaves them free.
   if (const int command = keep_key_command(z, virtual_key, key_data))
     z.shell.posted.push_back({command});
@@ -239,6 +251,24 @@ bool zeti_key(Zeti& z, int virtual_key, uint32_t key_data, uint8_t character) {
     zeti_command(z, posted.command, posted.written);
   }
   return consumed;
+}
+
+// A recording played in the page window instead of the line, as --play does, stopping
+// at every page end; the line of the settings comes back with the next dial.
+void shell_play_recording(Zeti& z, const std::string& path) {
+  line_stop(z);
+  if (!z.shell.playing) z.shell.configured = z.transport.settings;
+  LogFileSettings& log = z.transport.settings.logfile;
+  z.transport.settings.line.driver = kDriverLogFile;
+  log.skip_dct = 0;
+  std::snprintf(log.filename, sizeof log.filename, "%s", path.c_str());
+  z.shell.playing = true;
+  z.shell.played_out = false;
+  decoder_reset(*z.decoder);
+  z.decoder->sub_count = 0;  // the page ends of the line before are not the recording's
+  keep_page_reset(z.keep);
+  keep_select_clear(z);
+  line_start(z);
 }
 
 void zeti_focus_changed(Zeti& z, bool active, const KeyStates& states) {

@@ -19,12 +19,13 @@
 namespace zeti {
 
 // The sections in the order in which they are written.
-constexpr std::array<const char*, 23> kSettingsSections = {
+constexpr std::array<const char*, 24> kSettingsSections = {
     "WINDOW",   "TOOLBAR",  "STATUSLINE", "DIALBOARD", "DECODER", "LAYER1", "COMM",
     "FOSSIL",   "ISDNCAPI", "LOGFILE",    "TCP",       "MODEM",   "MAKRO",  "ACCOUNT",
     "ADRESSEN", "KURZWAHL", "FIF",        "TSW",       "ZRIP",    "ZVIEW",  "DJPG",
     "KEYBOARD",  // our own: the key mapping's changes to the built-in tables
     "TARIFE",    // our own: tariffs written by hand to start with
+    "PFADE",     // our own: the folders of saved pages, texts and recordings
 };
 
 // The settings file in the Zeti home, to be resolved with program_path.

@@ -18,6 +18,8 @@ struct FileRequest {
   std::string directory, name;
   int filter = 1;
   std::string default_suffix;
+  // The caller asks before it replaces a file that exists, so the dialog does not.
+  bool caller_asks_overwrite = false;
 };
 
 // The user's choice: the folder, the file name in it and the filter (from 1).

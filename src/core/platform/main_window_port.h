@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "display/png_file.h"
+
 namespace zeti {
 
 // The status line's fields.
@@ -44,6 +46,15 @@ class MainWindowPort {
     (void)command;
     (void)on;
   }
+  // Puts the text (UTF-8) and, when given, the image on the clipboard; false when the
+  // clipboard could not take them.
+  virtual bool clipboard_put(std::string_view text, const RgbaImage* image) {
+    (void)text;
+    (void)image;
+    return false;
+  }
+  // The selection on the page changed: the page window paints it anew.
+  virtual void selection_changed() {}
 };
 
 }  // namespace zeti
