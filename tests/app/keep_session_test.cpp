@@ -344,6 +344,18 @@ TEST_F(KeepSession, FileDialogsStartInTheFoldersOfPfadnamenAndAskBeforeReplacing
   EXPECT_NE(ini.find("PROTOKOLLE=\".\\\\PROTO\\\\\""), std::string::npos) << ini;
   EXPECT_TRUE(zeti::file_exists(home.file("SEITEN")));
   EXPECT_TRUE(zeti::file_exists(home.file("MAKROS")));
+  // A folder that cannot be made: the dialog says so and stays open; nothing changes.
+  const std::string blocked = home.file("ZETI.INI") + "/SEITEN";
+  dialogs.on_modal([&](zeti_test::TestDialog& d) {
+    d.type(zeti::kPathsPages, blocked);
+    d.click(zeti::kIdOk);
+    EXPECT_FALSE(d.ended());
+  });
+  zeti::zeti_command(z, 20047);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, "Das Verzeichnis " + blocked + "/ kann nicht angelegt werden!");
+  EXPECT_STREQ(z.keep.paths.pages, ".\\SEITEN\\");
+  dialogs.boxes.clear();
 
   ASSERT_TRUE(zeti_test::write_file(home.file("SEITEN/ZETI0001.TXT"), "alt"));
   const std::string kept = home.file("SEITEN/MEIN.TXT");
