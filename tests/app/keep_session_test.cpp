@@ -492,7 +492,8 @@ TEST_F(KeepSession, ARecordedMacroSendsTheSameBytesToTheCentre) {
 }
 
 // A selection with the mouse is copied as text and picture; without one the page;
-// Ctrl+Shift+C copies and sends nothing, Ctrl+C stays the line's.
+// Ctrl+Shift+C copies and sends nothing, Ctrl+C stays the line's; the snapshot takes
+// the selection too.
 TEST_F(KeepSession, CopiesTheSelectionOrThePageAsTextAndPicture) {
   dial();
   zeti::zeti_command(z, 20091);
@@ -524,7 +525,9 @@ TEST_F(KeepSession, CopiesTheSelectionOrThePageAsTextAndPicture) {
   zeti::zeti_key(z, 17, zeti::kKeyDataReleased);
   ASSERT_TRUE(run_until([&] { return centre.received.size() > before.size(); }));
   EXPECT_EQ(centre.received.substr(before.size()), "\x03");
-  zeti::zeti_command(z, 20054);  // the snapshot takes the whole page
+  zeti::zeti_command(z, 20054);  // the snapshot takes the marked cells, then the mark goes
+  EXPECT_EQ(z.viewer.picture.width, 6 * w);
+  EXPECT_EQ(z.viewer.picture.height, 2 * h);
   EXPECT_FALSE(zeti::keep_selection_rect(z, r));
 }
 

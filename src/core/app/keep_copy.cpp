@@ -77,8 +77,9 @@ std::string keep_copy_text(const Zeti& z) {
   std::string out;
   for (int y = s.row; y < s.row + s.rows && y <= f.last_row; ++y) {
     std::string line;
-    for (char c :
-         read_text(*z.decoder, s.column, y, std::min(s.columns, f.last_column + 1 - s.column)))
+    const int count = std::min(s.columns, f.last_column + 1 - s.column);
+    if (count <= 0) break;  // marked in a wider format than the page has now
+    for (char c : read_text(*z.decoder, s.column, y, count))
       append_cp437_as_utf8(line, c == 0 ? ' ' : static_cast<uint8_t>(c));
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";

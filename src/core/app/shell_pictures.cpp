@@ -58,10 +58,12 @@ bool shell_picture_command(Zeti& z, int command, int32_t* written) {
     return true;
   }
   if (command != 20054) return false;
-  keep_select_clear(z);  // the snapshot takes the whole page
-  // What the tick drew is in the pixel rows before they are taken.
+  // What the tick drew is in the pixel rows before they are taken. The cells marked
+  // with the mouse, if any, are taken; the mark is not in the pixels and goes after.
   z.renderer.flush();
-  viewer_snapshot(z.viewer, *z.decoder, z.renderer.geometry);
+  const CellSelection cells = z.keep.selection;
+  viewer_snapshot(z.viewer, *z.decoder, z.renderer.geometry, cells.columns > 0 ? &cells : nullptr);
+  keep_select_clear(z);
   return true;
 }
 
