@@ -130,7 +130,7 @@ TEST_F(KeepSession, TheItemsAreNoLongerGreyedAndTheirKeysWork) {
     for (int m : held) zeti::zeti_key(z, m, zeti::kKeyDataReleased);
   };
   const std::string welcome = zeti::page_text_utf8(*z.decoder);
-  for (int i = 0; i < 2; ++i) dialogs.answer_file("");  // each file dialog as it offers
+  for (int i = 0; i < 5; ++i) dialogs.answer_file("");  // each file dialog as it offers
   key(116, {});                                         // F5
   key(116, {18});                                       // Alt+F5
   key(116, {16});                                       // Shift+F5

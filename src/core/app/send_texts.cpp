@@ -76,7 +76,7 @@ void send_file(Zeti& z, bool dos) {
   FileRequest request;
   request.title = dos ? "Text (MS-DOS) senden" : "Text (Windows) senden";
   request.filters = {{"Textdateien (*.TXT)", "*.TXT"}, {"Alle Dateien (*.*)", "*.*"}};
-  request.directory = z.keep.folder.empty() ? z.options.home : z.keep.folder;
+  request.directory = keep_pages_folder(z);
   FileChoice choice;
   if (!z.dialogs->choose_file(request, choice) || choice.name.empty()) return;
   const std::string path =
