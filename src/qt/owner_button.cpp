@@ -5,6 +5,7 @@
 
 #include "decoder/cp437.h"
 #include "decoder/glyph_tables.h"
+#include "download/zrip_provider.h"
 #include "platform/dialog_host.h"
 #include "qt_text.h"
 #include "resource_bitmap.h"
@@ -34,6 +35,12 @@ QString glyph_text(const std::vector<zeti::GlyphCode>& glyphs) {
 
 void OwnerButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (!picture_.isNull()) {
+    const zeti::ItemRect r =
+        zeti::zrip_bitmap_place(width(), height(), picture_.width(), picture_.height());
+    p.drawImage(QRect(r.x, r.y, r.cx, r.cy), picture_);
+    return;
+  }
   const QRect r = rect().adjusted(0, 0, -1, -1);
   const zeti::ButtonFace face = zeti::button_face_parse(caption_, style_);
   const bool pressed = isDown() || (style_ & zeti::kCheckedBit);

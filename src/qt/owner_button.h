@@ -25,6 +25,12 @@ class OwnerButton final : public QPushButton {
   // The 2 x 2 grid of images of a bitmap button ("B|"); framed unless it is a lamp.
   // Glyph captions ("C|", "e|n", "E|n") are drawn from this atlas when it is set.
   void set_glyph_atlas(const QImage* atlas) { atlas_ = atlas; }
+  // A picture drawn instead of any face: stretched to the button when the button is
+  // smaller, else centred unscaled.
+  void set_picture(const QImage& picture) {
+    picture_ = picture;
+    update();
+  }
   void set_bitmap(const QImage& grid, bool framed) {
     grid_ = grid;
     framed_ = framed;
@@ -38,6 +44,7 @@ class OwnerButton final : public QPushButton {
   uint32_t style_;
   std::string caption_;
   QImage grid_;
+  QImage picture_;
   const QImage* atlas_ = nullptr;
   bool framed_ = true;
 };

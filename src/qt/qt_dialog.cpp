@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -88,6 +89,10 @@ class TemplateDialog final : public QDialog {
   void changeEvent(QEvent* e) override {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) host_->resized(size());
+  }
+  void moveEvent(QMoveEvent* e) override {
+    QDialog::moveEvent(e);
+    host_->moved(e->pos());
   }
 
  private:
@@ -547,6 +552,21 @@ void QtDialog::resized(const QSize& pixels) {
   e.cx = static_cast<int>(pixels.width() / unit_x_ + 0.5);
   e.cy = static_cast<int>(pixels.height() / unit_y_ + 0.5);
   deliver(e);
+}
+
+void QtDialog::moved(const QPoint& pixels) {
+  if (!started_ || ended_) return;
+  zeti::DialogEvent e{zeti::DialogEvent::Move};
+  e.x = static_cast<int>(pixels.x() / unit_x_ + 0.5);
+  e.y = static_cast<int>(pixels.y() / unit_y_ + 0.5);
+  deliver(e);
+}
+
+void QtDialog::set_item_bitmap(int item, const zeti::ResourceFile& file, int number) {
+  Item* i = find(item);
+  if (!i) return;
+  if (auto* b = qobject_cast<OwnerButton*>(i->widget))
+    b->set_picture(resource_bitmap(file, number));
 }
 
 bool QtDialog::close_requested() {

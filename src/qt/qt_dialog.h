@@ -62,6 +62,7 @@ class QtDialog final : public QObject, public zeti::Dialog {
   void edit_select(int item, int start, int end) override;
   void edit_replace_selection(int item, std::string_view text) override;
   void set_scroll(int item, int min, int max, int pos) override;
+  void set_item_bitmap(int item, const zeti::ResourceFile& file, int number) override;
   std::string caption() const override;
   void set_caption(std::string_view text) override;
   zeti::ItemRect rect() const override;
@@ -81,6 +82,8 @@ class QtDialog final : public QObject, public zeti::Dialog {
   bool close_requested();
   // A window with a sizing border: its new client size to the procedure, in dialog units.
   void resized(const QSize& pixels);
+  // The window moved: its new position to the procedure, in dialog units.
+  void moved(const QPoint& pixels);
 
  private:
   struct Item {

@@ -121,15 +121,14 @@ TEST(ProgramWindow, StatusFieldsEndAtTheirFrame) {
   }
 }
 
-// The toolbar's buttons follow their menu items: greyed where the feature is not
-// built, the 1:1 button while the window is maximised; each names what a click does;
+// The toolbar's buttons follow their menu items: enabled where the feature is built,
+// the 1:1 button while the window is maximised; each names what a click does;
 // the 40/80 button shows the page's format and switches it.
 TEST(ProgramWindow, ToolbarButtonsTakeTheirMenuItemsState) {
   Program p;
   zeti_qt::QtDialog& bar = p.tool(ToolWindowKind::Toolbar);
-  for (int command : {20078}) EXPECT_FALSE(bar.enabled(command)) << command;
   for (int command :
-       {20004, 20010, 20014, 20020, 20056, 20060, 20059, 20058, 20027, 20049, 20054, 20076})
+       {20004, 20010, 20014, 20020, 20056, 20060, 20059, 20058, 20027, 20049, 20054, 20078, 20076})
     EXPECT_TRUE(bar.enabled(command)) << command;
   for (const zeti::ToolbarButton& b : p.window.core().tools.settings.toolbar.buttons)
     EXPECT_FALSE(bar.item_widget(b.command)->toolTip().isEmpty()) << b.command;

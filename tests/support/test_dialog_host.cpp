@@ -352,6 +352,10 @@ void TestDialog::send_command(int item, int notification) {
   e.notification = notification;
   deliver(e);
 }
+void TestDialog::set_item_bitmap(int item, const zeti::ResourceFile&, int number) {
+  if (TestItem* t = find(item)) t->bitmap = number;
+}
+
 void TestDialog::end(int result) {
   if (ended_) return;
   ended_ = true;

@@ -35,6 +35,7 @@ struct TestItem {
   int text_sets = 0;               // calls of set_item_text_raw
   // Scroll bars: range and thumb position as the procedure set them.
   int scroll_min = 0, scroll_max = 0, scroll_pos = 0;
+  int bitmap = 0;  // the bitmap an owner-drawn button was given (set_item_bitmap)
 };
 
 class TestDialog : public zeti::Dialog {
@@ -105,6 +106,7 @@ class TestDialog : public zeti::Dialog {
   void edit_select(int item, int start, int end) override;
   void edit_replace_selection(int item, std::string_view text) override;
   void set_scroll(int item, int min, int max, int pos) override;
+  void set_item_bitmap(int item, const zeti::ResourceFile& file, int number) override;
   std::string caption() const override { return caption_; }
   void set_caption(std::string_view text) override { caption_ = std::string(text); }
   zeti::ItemRect rect() const override { return rect_; }

@@ -495,3 +495,19 @@ TEST(ZetiTool, DbfListsRecordsInFileAndIndexOrderAndSeeksWithoutWriting) {
 }
 
 }  // namespace
+
+// A provider's resource set: what each control does, beside the plain listing.
+TEST(ZetiTool, ResWithZripShowsWhatAProvidersControlsDo) {
+  TempDir d;
+  const ToolRun r = run(d, "$T res --zrip " ZETI_ZRIP_FIXTURE);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("DIALOG caption='ACME Bestellung'"), std::string::npos) << r.out;
+  for (const char* line :
+       {"  Dialog 3 'ACME Bestellung'\n", "    10 Eingabefeld: 1 Zeile(n) zu 8 Zeichen\n",
+        "    11 Eingabefeld: 2 Zeile(n) zu 4 Zeichen\n", "    12 Liste\n",
+        "    13 Kombinationsfeld: 3 Zeile(n) zu 4 Zeichen\n", "    14 Auswahlfeld\n",
+        "    17 Taste: Programm 'KATALOG.EXE /k'\n", "    18 Taste: Antwort '*9#'\n",
+        "    19 ohne Wirkung\n", "    1 Taste: Antwort '*1234#' (OK)\n",
+        "    2 Taste: Antwort '*0#' (Abbruch)\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}

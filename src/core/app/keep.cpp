@@ -506,6 +506,7 @@ int keep_key_command(const Zeti& z, int virtual_key, uint32_t key_data) {
   static constexpr Accelerator kKeys[] = {
       {114, 0, kSaveCept}, {114, 1, kLoadCept}, {115, 0, kRecord},      {115, 1, kViewRecording},
       {116, 0, kTextDos},  {116, 1, kSendDos},  {116, 8, kTextWindows}, {116, 9, kSendWindows},
+      {123, 0, 20078},  // F12: the provider resources, as the menu names it
   };
   const KeyTable* table = key_table_for_mode(z.keys, static_cast<int>(z.decoder->terminal_mode));
   if (!table || (key_data & kKeyDataReleased) || (z.keys.key_modifiers & kModSuspended)) return 0;

@@ -24,6 +24,7 @@ void register_all_sections(SettingsRegistry& registry, SectionOwners& owners) {
   settings_register(registry, fif_settings_table(*owners.fif));
   settings_register(registry, tsw_settings_table(*owners.tsw));
   settings_register(registry, keep_paths_table(*owners.keep_paths));
+  settings_register(registry, zrip_settings_table(*owners.zrip));
   TariffSettings& tariffs = *owners.tariffs;
   settings_register(
       registry, "TARIFE", [&tariffs](IniFile* file) { tariff_settings_read(tariffs, file); },

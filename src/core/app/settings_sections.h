@@ -54,6 +54,8 @@ struct SectionOwners {
   TswSettings* tsw = &default_tsw;  // TSW
   KeepPaths default_keep_paths;
   KeepPaths* keep_paths = &default_keep_paths;  // PFADE
+  ZripSettings default_zrip;
+  ZripSettings* zrip = &default_zrip;  // ZRIP
 };
 
 void register_all_sections(SettingsRegistry& registry, SectionOwners& owners);

@@ -32,6 +32,7 @@ bool shell_picture_command(Zeti& z, int command, int32_t* written);
 void save_settings(Zeti& z);
 void shell_show_welcome_page(Zeti& z);
 void shell_connect_buttons_enable(Zeti& z, bool on);
+void shell_zrip_dialog(Zeti& z);
 
 namespace {
 
@@ -308,6 +309,7 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
         }
       }
       break;
+    case 20078: shell_zrip_dialog(z); break;  // "ZRIP Resourcen"
     case 20076:
       if (z.window) z.window->close();
       break;

@@ -15,6 +15,8 @@
 
 namespace zeti {
 
+void shell_send_texts(Zeti& z);
+
 namespace {
 
 // Commands that work in this build; the menu shows every other one greyed.
@@ -22,7 +24,7 @@ constexpr int kWorkingCommands[] = {20001, 20002, 20003, 20004, 20007, 20008, 20
                                     20014, 20015, 20017, 20018, 20019, 20020, 20021, 20022, 20023,
                                     20024, 20025, 20027, 20030, 20032, 20044, 20045, 20046, 20047,
                                     20048, 20049, 20051, 20053, 20054, 20055, 20056, 20057, 20058,
-                                    20059, 20076, 20077, 20081, 20082, 20083, 20085, 20091};
+                                    20059, 20076, 20077, 20078, 20081, 20082, 20083, 20085, 20091};
 
 // The terminal item names the mode it switches to.
 const char* terminal_item_text(bool vt100) {
@@ -233,6 +235,7 @@ void shell_dispatch_messages(Zeti& z) {
       case kMessageBlink: blink_tick(*z.decoder); break;
       case kMessageSecond: second_tick(z); break;
       case kMessageRate: rate_tick(z); break;
+      case kMessageSendTexts: shell_send_texts(z); break;
       default: break;
     }
   }

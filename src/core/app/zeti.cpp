@@ -64,6 +64,9 @@ void shell_settings_load(Zeti& z);
 void shell_font_message(Zeti& z, bool starting);
 bool shell_settings_save(Zeti& z);
 void shell_viewer_start(Zeti& z);
+void shell_zrip_start(Zeti& z);
+void shell_zrip_tick(Zeti& z);
+void shell_zrip_stop(Zeti& z);
 
 void ShellMacroLine::send_text(std::string_view b, bool translate) {
   zeti::send_text(t_, reinterpret_cast<const uint8_t*>(b.data()), b.size(), translate);
@@ -131,6 +134,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.owners.fif = &z.fif_settings;
   z.owners.tsw = &z.tsw_settings;
   z.owners.keep_paths = &z.keep.paths;
+  z.owners.zrip = &z.zrip_settings;
   register_all_sections(z.registry, z.owners);
   z.settings_path = program_path(options.home, kSettingsFileName);
   shell_settings_load(z);
@@ -160,6 +164,7 @@ bool zeti_start(Zeti& z, const StartOptions& options) {
   z.tsw.directory = program_path(options.home, z.tsw_settings.path);
   make_directories(z.tsw.directory);
   tsw_attach(z.tsw, *z.decoder);
+  shell_zrip_start(z);
   relayout(z.renderer, options.width, options.height);
   shell_viewer_start(z);
   if (!z.shell.playing) shell_show_welcome_page(z);
@@ -205,6 +210,7 @@ void zeti_tick(Zeti& z) {
     send_bytes(z.transport, reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
   }
   shell_send_dial_text(z);
+  shell_zrip_tick(z);
   shell_terminal_mode(z);  // the end of the pump's work: the same tick
   shell_ticks(z);
   // What the window's message loop does after the timer callback.
@@ -308,6 +314,7 @@ bool zeti_stop(Zeti& z) {
     download_window_destroy(z.fif_window, *z.dialogs);
     download_window_destroy(z.tsw_window, *z.dialogs);
   }
+  shell_zrip_stop(z);
   std::string keys = fif_close(z.fif);
   if (z.tsw.active) tsw_close(z.tsw);
   keys += std::exchange(z.tsw.abort_keys, {});

@@ -21,11 +21,13 @@
 #include "download/fif_transfer.h"
 #include "download/resource_file.h"
 #include "download/tsw_transfer.h"
+#include "download/zrip_provider.h"
 #include "picture/viewer.h"
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
 #include "platform/main_window_port.h"
 #include "platform/page_window_port.h"
+#include "platform/program_runner.h"
 #include "session/session.h"
 #include "transport/transport.h"
 #include "ui/download_windows.h"
@@ -54,6 +56,7 @@ enum ShellMessage : int {
   kMessageBlink = 1156,
   kMessageSecond = 1157,
   kMessageRate = 1158,
+  kMessageSendTexts = 1280,  // a provider's reply waits (ZripState::replies)
 };
 
 // A command posted to the main window. A download posts 20028 (GIF) or 20029 (JPEG)
@@ -141,6 +144,10 @@ struct Zeti {
   TswTransfer tsw;  // Telesoftware downloads
   TswSettings tsw_settings;
   DownloadWindow fif_window, tsw_window;  // their progress windows, with a dialog host
+  ZripState zrip;                         // provider resources (US 0x21)
+  ZripSettings zrip_settings;
+  PosixProgramRunner program_runner;
+  ProgramRunner* programs = &program_runner;  // tests set their own
   Shell shell;
   CostMeter costs;         // the tariffs of this run and what the connection has cost
   TariffSettings tariffs;  // the tariffs the run started with (section TARIFE)

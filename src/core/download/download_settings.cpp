@@ -19,4 +19,14 @@ std::array<SettingDescriptor, 3> tsw_settings_table(TswSettings& s) {
   }};
 }
 
+std::array<SettingDescriptor, 5> zrip_settings_table(ZripSettings& s) {
+  return {{
+      {"ZRIP", 't', 0, 0, 0, 0, nullptr, nullptr},
+      {"PATHNAME", 's', 127, 0, 0, 0, s.pathname, nullptr},
+      {"ENABLED", 'b', 1, 0, 0, 0x01, &s.enabled, nullptr},
+      {"RUNNER", 's', 127, 0, 0, 0, s.runner, nullptr},
+      {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr},
+  }};
+}
+
 }  // namespace zeti

@@ -162,14 +162,19 @@ void stop_transfer(FifTransfer& f) {
 }
 
 void open_file(FifTransfer& f) {
-  if (!make_directories(f.directory)) {
-    fif_logf(f, "Fehler\tKann %s nicht anlegen!\n", f.directory.c_str());
+  std::string dir = f.directory;
+  if (f.target && f.target->active) {
+    dir = f.target->directory;
+    fif_log(f, "ZRIP Resourcen!\n");
+  }
+  f.file_directory = dir;
+  if (!make_directories(dir)) {
+    fif_logf(f, "Fehler\tKann %s nicht anlegen!\n", dir.c_str());
     return;
   }
   const std::string name = fif_safe_name(f.file_name.empty() ? "FILENAME.FIF" : f.file_name);
   if (name != f.file_name && !f.file_name.empty())
     fif_logf(f, "Dateiname %s gespeichert als %s\n", f.file_name.c_str(), name.c_str());
-  std::string dir = f.directory;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   f.final_path = dir + "/" + name;
   f.part_path = f.final_path + ".part";

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "download/download_target.h"
 #include "download/download_write.h"
 #include "download/lzh_decoder.h"
 #include "download/rpt_decoder.h"
@@ -39,7 +40,10 @@ constexpr uint8_t kFifRpt = 0x40, kFifLzh = 0x4F;
 struct FifTransfer {
   // Configuration (section FIF).
   std::string directory;  // where files are stored, created when missing
-  bool automatic = true;  // CONT, REST and SKIP pressed by the program
+  // A provider's directory instead, while it is active (a closed file leaves it set).
+  DownloadTarget* target = nullptr;
+  std::string file_directory;  // where the current file goes
+  bool automatic = true;       // CONT, REST and SKIP pressed by the program
   // The file steps; tests put failing ones here to play a full disk.
   DownloadWriteFn write = nullptr;
   FreeSpaceFn free_space = nullptr;

@@ -47,6 +47,7 @@ void close_file(TswTransfer& t) {
     const bool whole = t.received == t.file_length;
     t.files.push_back(std::string(whole && complete ? "+ " : "- ") + t.file_name);
     t.awaiting_first_block = false;
+    if (t.target) t.target->active = false;
   }
   t.written = -1;
   t.unread = -1;
@@ -83,6 +84,11 @@ void write_block(TswTransfer& t) {
 
 void open_file(TswTransfer& t) {
   std::string dir = t.directory;
+  if (t.target && t.target->active) {
+    dir = t.target->directory;
+    tsw_log(t, "%s", "ZRIP Resourcen!");
+  }
+  t.file_directory = dir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   const std::string name = fif_safe_name(t.file_name);
   if (name != t.file_name)

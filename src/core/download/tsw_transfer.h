@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "download/download_target.h"
 #include "download/download_write.h"
 
 namespace zeti {
@@ -31,6 +32,9 @@ constexpr size_t kTswBlockSize = 2048;
 
 struct TswTransfer {
   std::string directory;  // section TSW, PATH resolved
+  // A provider's directory instead, while it is active; cleared when a file is closed.
+  DownloadTarget* target = nullptr;
+  std::string file_directory;  // where the current file goes
   // The file steps; tests put failing ones here to play a full disk.
   DownloadWriteFn write = nullptr;
   FreeSpaceFn free_space = nullptr;

@@ -17,6 +17,7 @@
 namespace zeti {
 
 struct DialogTemplate;  // the parsed template record (download/dialog_template.h)
+struct ResourceFile;    // a loaded resource file (download/resource_file.h)
 
 // Notification codes carried by command events (the platform's numbers).
 enum : int {
@@ -70,8 +71,8 @@ struct DialogEvent {
   int item = 0;            // Command, OwnerDraw, Scroll (the scroll bar), Char (the list)
   int notification = 0;    // Command; Scroll: the kScroll... code; Size: kSize...
   unsigned state = 0;      // OwnerDraw: kDraw... bits
-  int x = 0, y = 0;        // Move: the dialog's new position; OwnerDraw: the item's;
-                           // Scroll: x = the thumb position
+  int x = 0, y = 0;        // Move: the dialog's new position (dialog units); OwnerDraw: the
+                           // item's; Scroll: x = the thumb position
   int cx = 0, cy = 0;      // Size: the new size; OwnerDraw: the item's size
   unsigned character = 0;  // Char
 };
@@ -130,6 +131,11 @@ class Dialog {
 
   // Scroll bars: the range and the thumb position (clamped to the range).
   virtual void set_scroll(int item, int min, int max, int pos) = 0;
+
+  // An owner-drawn button shows bitmap `number` of `file` (read at once): stretched to
+  // the item when the item is narrower or lower than the bitmap, else centred unscaled
+  // (zrip_bitmap_place). A missing bitmap leaves the item blank.
+  virtual void set_item_bitmap(int /*item*/, const ResourceFile& /*file*/, int /*number*/) {}
 
   virtual std::string caption() const = 0;
   virtual void set_caption(std::string_view text) = 0;

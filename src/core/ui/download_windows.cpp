@@ -221,7 +221,8 @@ std::string fif_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   set_item_text(dlg, kFifContinueCode, "%s", bytes_text(f.continue_code).c_str());
   set_item_text(dlg, kFifBlockCrc, "0x%04X", f.block_crc);
   set_item_text(dlg, kFifExpected, "%u", f.expected_block);
-  set_item_text(dlg, kFifDirectory, "%s", f.directory.c_str());
+  set_item_text(dlg, kFifDirectory, "%s",
+                (f.file_directory.empty() ? f.directory : f.file_directory).c_str());
   const bool open = f.fd >= 0;
   static const int progress[5] = {kFifReceived, kFifFree, kFifBar, kFifTotalTime, kFifRestTime};
   refresh_progress(w, dlg, progress, f.position, f.file_length, open, f.free_space, f.directory,
@@ -272,7 +273,8 @@ std::string tsw_window_refresh(DownloadWindow& w, DialogHost& host, const Resour
   Dialog& dlg = *w.dialog;
   const bool open = t.fd >= 0;
   set_item_text(dlg, kTswCoding, "%s", t.transparent ? "8 bit transparent" : "3-in-4 Kodierung");
-  set_item_text(dlg, kTswDirectory, "%s", t.directory.c_str());
+  set_item_text(dlg, kTswDirectory, "%s",
+                (t.file_directory.empty() ? t.directory : t.file_directory).c_str());
   set_item_text(dlg, kTswName, "%s", t.file_name.c_str());
   set_item_text(dlg, kTswType, "%s", t.type.c_str());
   set_item_text(dlg, kTswLength, "%s", format_grouped(t.file_length).c_str());
