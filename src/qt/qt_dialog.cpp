@@ -555,7 +555,8 @@ void QtDialog::resized(const QSize& pixels) {
 }
 
 void QtDialog::moved(const QPoint& pixels) {
-  if (!started_ || ended_) return;
+  // Only moves of the shown window: its first placement is no move of the user's.
+  if (!started_ || ended_ || !dialog_->isVisible()) return;
   zeti::DialogEvent e{zeti::DialogEvent::Move};
   e.x = static_cast<int>(pixels.x() / unit_x_ + 0.5);
   e.y = static_cast<int>(pixels.y() / unit_y_ + 0.5);

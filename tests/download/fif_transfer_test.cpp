@@ -213,3 +213,21 @@ TEST(FifTransfer, NamesFromTheLineStayInTheDirectory) {
 }
 
 }  // namespace
+
+// Aimed at a provider's directory, the file lands there and the target stays set for
+// the next one (only Telesoftware clears it).
+namespace {
+TEST(FifTransfer, AProvidersTargetTakesTheFileAndStaysSet) {
+  FifFile file;
+  file.original = file.payload = some_bytes(300);
+  FifRig rig(file);
+  zeti::DownloadTarget target{true, rig.dir.path() + "/ZRIP/ACME"};
+  rig.fif.target = &target;
+  rig.centre.send(rig.line.line, 1);
+  rig.run();
+  EXPECT_EQ(read_file(rig.dir.path() + "/ZRIP/ACME/BILD.GIF"), file.original) << rig.log();
+  EXPECT_FALSE(zeti::file_exists(rig.dir.path() + "/TSW/BILD.GIF"));
+  EXPECT_NE(rig.log().find("ZRIP Resourcen!"), std::string::npos);
+  EXPECT_TRUE(target.active);
+}
+}  // namespace
