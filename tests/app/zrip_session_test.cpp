@@ -5,6 +5,7 @@
 // providers and deletes one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/zeti.h"
 #include "support/build_start_options.h"
@@ -128,6 +129,9 @@ TEST_F(ZripSession, RecognitionOffAndTheProviderListWithDeletion) {
     ASSERT_TRUE(zeti_test::write_file(root + "/" + p + "/STANDARD.RES", res));
   }
   ASSERT_EQ(::mkdir((root + "/not a provider").c_str(), 0700), 0);
+  zeti_test::TempDir outside;  // a link out of the root is no provider, nor deleted
+  ASSERT_TRUE(zeti_test::write_file(outside.file("KEEP.TXT"), "x"));
+  ASSERT_EQ(::symlink(outside.path().c_str(), (root + "/LINK").c_str()), 0);
 
   // F12: the list; switching the recognition off is stored.
   dialogs.on_modal([](zeti_test::TestDialog& d) {
@@ -167,6 +171,9 @@ TEST_F(ZripSession, RecognitionOffAndTheProviderListWithDeletion) {
   struct stat st;
   EXPECT_NE(::lstat((root + "/BETA").c_str(), &st), 0) << "the directory is gone";
   EXPECT_EQ(z.zrip_settings.enabled, 1);
+  EXPECT_EQ(read_file(outside.file("KEEP.TXT")), "x");
+  EXPECT_FALSE(zeti::zrip_delete_provider(dialogs, root, "LINK")) << "a link is not followed";
+  EXPECT_EQ(read_file(outside.file("KEEP.TXT")), "x");
   ASSERT_NE(provider_dialog(), nullptr) << "the chosen provider is opened";
   EXPECT_EQ(provider_dialog()->caption(), "ACME Bestellung");
 }

@@ -282,10 +282,12 @@ void start_program(ZripState& z, uint16_t n, std::string_view appended) {
                         kCaption, {MessageBoxButtons::Ok, MessageBoxIcon::Warning, 0});
     return;
   }
+  const std::string provider = z.provider;
   if (z.host->message_box(confirm_text(z, p), kCaption,
                           {MessageBoxButtons::YesNo, MessageBoxIcon::Question, 1}) != kIdYes)
     return;
-  if (!z.programs) return;
+  // While the question was open the page stream may have closed the provider.
+  if (!z.programs || !z.loaded || z.provider != provider) return;
   std::string error;
   const int id = z.programs->start(p.argv, dir, error);
   if (id < 0) {
