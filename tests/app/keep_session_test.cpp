@@ -219,6 +219,7 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   EXPECT_TRUE(window.checked[20051]);
   const std::string path = home.file("ZETI0002.LOG");
   EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll l\xe4uft: " + path);
+  EXPECT_EQ(window.fields[zeti::StatusField::Mode], "REC " + z.transport.mode_text);
   std::vector<std::string> live;
   dial();
   live.push_back(zeti::page_text_utf8(*z.decoder));
@@ -227,6 +228,7 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   dialogs.answer(zeti::kIdNo);
   zeti::zeti_command(z, 20051);  // F4 again: off
   EXPECT_FALSE(window.checked[20051]);
+  EXPECT_EQ(window.fields[zeti::StatusField::Mode], z.transport.mode_text);
   EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll beendet: " + path);
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.LOG")), "LY2") << "never overwritten";
   // Everything received, the modem's answers to the dial as well.

@@ -181,6 +181,7 @@ void recording_stop(Zeti& z, const std::string& message) {
   const bool closed = ::close(k.recording_fd) == 0;
   k.recording_fd = -1;
   if (z.window) z.window->menu_check(kRecord, false);
+  if (z.window) z.window->status_text(StatusField::Mode, keep_mode_text(z));
   tell(z, closed ? message : "Sitzungsprotokoll unvollst\xc3\xa4ndig: " + k.recording_path);
 }
 
@@ -218,6 +219,7 @@ void recording_toggle(Zeti& z) {
   }
   k.recording_path = path;
   if (z.window) z.window->menu_check(kRecord, true);
+  if (z.window) z.window->status_text(StatusField::Mode, keep_mode_text(z));
   tell(z, "Sitzungsprotokoll l\xc3\xa4uft: " + k.recording_path);
 }
 
@@ -480,6 +482,10 @@ void keep_fed(void* zeti, const uint8_t* bytes, size_t count) {
   if (z.keep.recording_fd >= 0 && !fd_write_all(z.keep.recording_fd, view))
     recording_stop(z, "Sitzungsprotokoll abgebrochen (" + std::string(std::strerror(errno)) +
                           "): " + z.keep.recording_path);
+}
+
+std::string keep_mode_text(const Zeti& z) {
+  return z.keep.recording_fd >= 0 ? "REC " + z.transport.mode_text : z.transport.mode_text;
 }
 
 bool keep_command(Zeti& z, int command) {

@@ -67,6 +67,9 @@ std::string keep_logs_folder(const Zeti& z);
 // viewing (Shift+F3, Shift+F4), of the macro menu (choose, play, record) and copying;
 // false for any other command.
 bool keep_command(Zeti& z, int command);
+// The status line's MODE field: the line's mode, "REC " before it while a session
+// recording runs.
+std::string keep_mode_text(const Zeti& z);
 // The keys the output and input menus name (F3, Shift+F3, F4, Shift+F4, F5, Alt+F5, and
 // Shift+F5, Shift+Alt+F5 for sending a text, send_texts.h), and Ctrl+Shift+C for
 // copying, where the key table of the terminal mode leaves that key without an action:

@@ -49,7 +49,7 @@ bool line_ready(Zeti& z) {
   if (t.driver_number == kDriverFossil && !t.fossil.open) line_close(t);
   if (t.driver_number != kDriverNone || t.settings.line.driver == kDriverNone) return true;
   if (line_open(t) != kLayer2None) {
-    if (z.window) z.window->status_text(StatusField::Mode, t.mode_text);
+    if (z.window) z.window->status_text(StatusField::Mode, keep_mode_text(z));
     return true;
   }
   if (z.dialogs && !t.open_error_shown)

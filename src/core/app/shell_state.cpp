@@ -262,7 +262,7 @@ void line_start(Zeti& z) {
   if (z.window) z.window->status_text(StatusField::Message, "Modem Init");
   z.transport.isdn.boxes = z.dialogs;  // the ISDN driver asks and tells at its open
   line_open(z.transport);
-  if (z.window) z.window->status_text(StatusField::Mode, z.transport.mode_text);
+  if (z.window) z.window->status_text(StatusField::Mode, keep_mode_text(z));
   // A device that cannot be opened is named at once, not only when dialling.
   if (z.window && !z.transport.open_error.empty())
     z.window->status_text(StatusField::Message, line_open_failure(z.transport));

@@ -23,8 +23,8 @@ constexpr const char* kServices[] = {
     " 4: Fax Gruppe 4",
     " 5: Bildschirmtext",
     " 6: nicht definiert",
-    " 7: Daten\xfc"
-    "bertragung 64k",
+    (" 7: Daten\xfc"  // the literal ends so that "b" is not taken into the escape
+     "bertragung 64k"),
     " 8: X.25",
     " 9: Teletext 64k",
     "10: Mixed-Mode",
