@@ -15,8 +15,8 @@ namespace {
 QString name_filter(const std::pair<std::string, std::string>& f) {
   QStringList patterns;
   for (const QString& p : QString::fromStdString(f.second).split(';', Qt::SkipEmptyParts)) {
-    patterns << p;
-    if (p.toLower() != p) patterns << p.toLower();
+    if (!patterns.contains(p)) patterns << p;
+    if (!patterns.contains(p.toLower())) patterns << p.toLower();
   }
   return from_cp1252(f.first) + " (" + patterns.join(' ') + ")";
 }

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,6 +62,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
+  // The program speaks German, so Qt's own dialogs (files, colours) do too, whatever the
+  // locale; without the translation package they stay English.
+  QTranslator qt_german;
+  if (qt_german.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qt_german);
   const auto home = zeti::home_resolve(line.home, zeti::home_environment());
   if (!home) {
     std::fprintf(stderr, "zeti: kein Zeti-Verzeichnis: --home angeben oder $ZETI_HOME setzen\n");

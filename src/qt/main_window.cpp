@@ -82,7 +82,7 @@ constexpr zeti::ToolWindowKind kToolKinds[] = {zeti::ToolWindowKind::Toolbar,
 }  // namespace
 
 MainWindow::MainWindow() : zeti_(std::make_unique<zeti::Zeti>()) {
-  setWindowTitle(QString::fromUtf8("Zeti V1.99 goes Windows!"));
+  setWindowTitle(QString::fromUtf8(zeti::kMainCaption));
   client_ = new ClientArea(this, [this] { dock(); });
   setCentralWidget(client_);
   page_ = new PageWidget(client_);
@@ -492,6 +492,10 @@ bool MainWindow::clipboard_put(std::string_view text, const zeti::RgbaImage* ima
                            .convertToFormat(QImage::Format_RGB32));
   clipboard->setMimeData(data.release());
   return true;
+}
+
+void MainWindow::set_caption(std::string_view text) {
+  setWindowTitle(from_cp1252(text));
 }
 
 void MainWindow::selection_changed() {

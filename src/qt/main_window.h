@@ -66,6 +66,7 @@ class MainWindow final : public QMainWindow,
   void toolbar_enable(int command, bool on) override;
   bool clipboard_put(std::string_view text, const zeti::RgbaImage* image) override;
   void selection_changed() override;
+  void set_caption(std::string_view text) override;
   // PageWindowPort
   void invalidate(const zeti::PixelRect& rect) override;
   void update_now() override;

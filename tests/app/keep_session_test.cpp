@@ -220,6 +220,7 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   const std::string path = home.file("ZETI0002.LOG");
   EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll l\xe4uft: " + path);
   EXPECT_EQ(window.fields[zeti::StatusField::Mode], "REC " + z.transport.mode_text);
+  EXPECT_EQ(window.caption, "Zeti V1.99 goes Windows! - Sitzungsprotokoll ZETI0002.LOG");
   std::vector<std::string> live;
   dial();
   live.push_back(zeti::page_text_utf8(*z.decoder));
@@ -229,6 +230,7 @@ TEST_F(KeepSession, ARecordedSessionReplaysWithThePagesSeenLive) {
   zeti::zeti_command(z, 20051);  // F4 again: off
   EXPECT_FALSE(window.checked[20051]);
   EXPECT_EQ(window.fields[zeti::StatusField::Mode], z.transport.mode_text);
+  EXPECT_EQ(window.caption, zeti::kMainCaption);
   EXPECT_EQ(window.messages.back(), "Sitzungsprotokoll beendet: " + path);
   EXPECT_EQ(zeti_test::read_file(home.file("ZETI0001.LOG")), "LY2") << "never overwritten";
   // Everything received, the modem's answers to the dial as well.

@@ -28,6 +28,8 @@ struct RecordingMainWindow final : zeti::MainWindowPort {
   }
   void resize_page_window(int width, int height) override { page_size = {width, height}; }
   void close() override { closed = true; }
+  std::string caption;  // cp1252
+  void set_caption(std::string_view text) override { caption = std::string(text); }
   std::map<int, bool> lamps;  // lamp items 12204-12209
   void status_lamp(int item, bool lit) override { lamps[item] = lit; }
   std::vector<int> relayouts;  // tool windows laid out anew inside, by kind

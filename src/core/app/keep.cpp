@@ -175,13 +175,26 @@ void save_text(Zeti& z, bool dos) {
   tell(z, "Text gespeichert: " + path);
 }
 
+// A running recording shows in the MODE field and, since the status line shows no
+// MODE field unless the user asks for it, in the window's caption.
+void show_recording(Zeti& z) {
+  if (!z.window) return;
+  z.window->status_text(StatusField::Mode, keep_mode_text(z));
+  std::string caption = kMainCaption;
+  if (z.keep.recording_fd >= 0) {
+    const size_t slash = z.keep.recording_path.rfind('/');
+    caption += " - Sitzungsprotokoll " + z.keep.recording_path.substr(slash + 1);
+  }
+  z.window->set_caption(window_text(caption));
+}
+
 void recording_stop(Zeti& z, const std::string& message) {
   Keep& k = z.keep;
   if (k.recording_fd < 0) return;
   const bool closed = ::close(k.recording_fd) == 0;
   k.recording_fd = -1;
   if (z.window) z.window->menu_check(kRecord, false);
-  if (z.window) z.window->status_text(StatusField::Mode, keep_mode_text(z));
+  show_recording(z);
   tell(z, closed ? message : "Sitzungsprotokoll unvollst\xc3\xa4ndig: " + k.recording_path);
 }
 
@@ -219,7 +232,7 @@ void recording_toggle(Zeti& z) {
   }
   k.recording_path = path;
   if (z.window) z.window->menu_check(kRecord, true);
-  if (z.window) z.window->status_text(StatusField::Mode, keep_mode_text(z));
+  show_recording(z);
   tell(z, "Sitzungsprotokoll l\xc3\xa4uft: " + k.recording_path);
 }
 

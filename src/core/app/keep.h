@@ -70,6 +70,8 @@ bool keep_command(Zeti& z, int command);
 // The status line's MODE field: the line's mode, "REC " before it while a session
 // recording runs.
 std::string keep_mode_text(const Zeti& z);
+// The main window's caption while no recording runs.
+inline constexpr const char* kMainCaption = "Zeti V1.99 goes Windows!";
 // The keys the output and input menus name (F3, Shift+F3, F4, Shift+F4, F5, Alt+F5, and
 // Shift+F5, Shift+Alt+F5 for sending a text, send_texts.h), and Ctrl+Shift+C for
 // copying, where the key table of the terminal mode leaves that key without an action:

@@ -55,6 +55,8 @@ class MainWindowPort {
   }
   // The selection on the page changed: the page window paints it anew.
   virtual void selection_changed() {}
+  // The main window's caption (cp1252).
+  virtual void set_caption(std::string_view text) { (void)text; }
 };
 
 }  // namespace zeti
