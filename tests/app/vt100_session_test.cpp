@@ -229,6 +229,8 @@ TEST_F(Vt100Session, AMailboxThroughTheGatewayWithGermanLettersBothWays) {
   // the host's cursor.
   alt_t();
   EXPECT_EQ(window.messages.back(), "Modus \xe4ndern in CEPT-1");
+  alt_t();  // pressed again while the script runs: not started twice
+  EXPECT_EQ(window.messages.back(), "Bitte warten: ein Skript l\xe4uft");
   ASSERT_TRUE(run_until([&] {
     return z.decoder->terminal_mode == zeti::TerminalMode::Cept &&
            !zeti::macro_running(z.session) && row(23).ends_with("Weiter mit #");
@@ -237,6 +239,11 @@ TEST_F(Vt100Session, AMailboxThroughTheGatewayWithGermanLettersBothWays) {
                                  "707\x18"
                                  "jEG n"),
             std::string::npos);
+  EXPECT_EQ(centre.received.find("707", centre.received.find("\x03"
+                                                             "707") +
+                                            4),
+            std::string::npos)
+      << "the change asked for once";
   EXPECT_EQ(window.texts[20044], "&Terminal VT100/ANSI\tAlt+T");
   EXPECT_FALSE(window.toolbar_checked[20044]);
   EXPECT_FALSE(z.transport.vt100_national);

@@ -9,6 +9,7 @@
 #include "session/access_dialogs.h"
 #include "session/address_book.h"
 #include "session/connection_scripts.h"
+#include "session/macro_tick.h"
 #include "session/modem_dialog.h"
 #include "session/modem_settings.h"
 #include "session/speed_dial.h"
@@ -168,8 +169,16 @@ void zeti_command(Zeti& z, int command, int32_t* written) {
       script_login(z.session);
       break;
     // Offline the mode changes at the next tick; online the centre is asked, and its
-    // switch sequence changes it.
-    case 20044: script_terminal_change(z.session); break;
+    // switch sequence changes it. A second press while a script runs would start the
+    // change again in the middle of the first.
+    case 20044:
+      if (z.shell.online && macro_running(z.session)) {
+        if (z.window)
+          z.window->status_text(StatusField::Message, "Bitte warten: ein Skript l\xe4uft");
+        break;
+      }
+      script_terminal_change(z.session);
+      break;
     case 20047:  // "Pfadnamen"
       if (z.dialogs && dialog_run(*z.dialogs, z.resources, kPathsDialog,
                                   paths_dialog_proc(
