@@ -36,7 +36,7 @@ constexpr int kCopy = 20091;
 // Clearings tried from the newest back when a page is saved.
 constexpr int kClearingsTried = 64;
 // Larger files are no page.
-constexpr off_t kLargestFile = off_t{64} << 20;
+constexpr size_t kLargestFile = size_t{64} << 20;
 
 // The platform's texts (UTF-8) in the window's character set.
 std::string window_text(const std::string& utf8) {
@@ -56,26 +56,15 @@ void refuse(Zeti& z, const std::string& text, const char* caption) {
     tell(z, text);
 }
 
-bool read_whole(const std::string& path, off_t limit, std::string& out, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) {
-    error = fd < 0 ? std::strerror(errno)
-                   : (S_ISREG(st.st_mode) ? "zu gro\xc3\x9f" : "keine gew\xc3\xb6hnliche Datei");
-    if (fd >= 0) ::close(fd);
-    return false;
+bool read_whole(const std::string& path, size_t limit, std::string& out, std::string& error) {
+  int err = 0;
+  switch (file_read_bounded(path, limit, out, err)) {
+    case ReadStatus::Ok: return true;
+    case ReadStatus::Failed: error = std::strerror(err); break;
+    case ReadStatus::TooLarge: error = "zu gro\xc3\x9f"; break;
+    case ReadStatus::NotRegular: error = "keine gew\xc3\xb6hnliche Datei"; break;
   }
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < out.size()) {
-    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  out.resize(got);
-  return true;
+  return false;
 }
 
 // The first name ZETInnnn.EXT that is free in the folder; the last one when all are

@@ -1,13 +1,9 @@
 #include "app/send_texts.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "app/zeti.h"
+#include "platform/file_io.h"
 #include "session/connection_scripts.h"
 #include "ui/code_pages.h"
 #include "ui/cp1252.h"
@@ -34,36 +30,18 @@ std::string window_text(const std::string& utf8) {
 
 // The whole file, if it is a regular file of at most `limit` bytes; else the reason.
 bool read_text_file(const std::string& path, size_t limit, std::string& out, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    error = window_text(std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-    return false;
+  int err = 0;
+  switch (file_read_bounded(path, limit, out, err)) {
+    case ReadStatus::Ok: return true;
+    case ReadStatus::Failed: error = window_text(std::strerror(err)); break;
+    case ReadStatus::TooLarge:
+      error =
+          "gr\xf6\xdf"
+          "er als 64 KB";
+      break;
+    case ReadStatus::NotRegular: error = "keine gew\xf6hnliche Datei"; break;
   }
-  if (!S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > limit) {
-    error = S_ISREG(st.st_mode) ? "gr\xf6\xdf"
-                                  "er als 64 KB"
-                                : "keine gew\xf6hnliche Datei";
-    ::close(fd);
-    return false;
-  }
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < out.size()) {
-    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = window_text(std::strerror(errno));
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  out.resize(got);
-  return true;
+  return false;
 }
 
 void send_file(Zeti& z, bool dos) {
