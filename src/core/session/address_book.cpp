@@ -126,8 +126,7 @@ bool address_event(AddressBook& b, Dialog& dlg, const DialogEvent& e) {
   switch (e.kind) {
     case DialogEvent::Init: init(b, dlg); return true;
     case DialogEvent::Destroy:
-      index_progress_stop(*b.host, b.db, b.progress, b.index_step);
-      if (b.db) dbf_close(b.db);
+      index_progress_release(*b.host, b.db, b.progress, b.index_step);
       return true;
     case DialogEvent::Command:
       if (b.progress.running && e.item != kIdCancel) return true;  // the handle is the build's
@@ -175,8 +174,7 @@ int address_book_run(DialogHost& host, const ResourceFile& resources, AddressBoo
   const int r = dialog_run(host, resources, kAddressDialog, [&b](Dialog& d, const DialogEvent& e) {
     return address_event(b, d, e);
   });
-  index_progress_stop(*b.host, b.db, b.progress, b.index_step);
-  if (b.db) dbf_close(b.db);
+  index_progress_release(*b.host, b.db, b.progress, b.index_step);
   return r < 0 ? r : 0;
 }
 

@@ -135,8 +135,7 @@ bool run_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e) {
       use_index(sd, dlg, false);
       return true;
     case DialogEvent::Destroy:
-      index_progress_stop(*sd.host, sd.db, sd.progress, sd.index_step);
-      if (sd.db) dbf_close(sd.db);
+      index_progress_release(*sd.host, sd.db, sd.progress, sd.index_step);
       return true;
     case DialogEvent::Command:
       if (sd.progress.running && e.item != kIdCancel) return true;  // the handle is the build's

@@ -166,8 +166,7 @@ bool edit_event(SpeedDial& sd, Dialog& dlg, const DialogEvent& e) {
                          });
       return true;
     case DialogEvent::Destroy:
-      index_progress_stop(*sd.host, sd.db, sd.progress, sd.index_step);
-      if (sd.db) dbf_close(sd.db);
+      index_progress_release(*sd.host, sd.db, sd.progress, sd.index_step);
       return true;
     case DialogEvent::Command:
       if (sd.progress.running && e.item != kIdCancel) return true;  // the handle is the build's
@@ -200,8 +199,7 @@ int speed_dial_edit_dialog(SpeedDial& sd, const ResourceFile& resources) {
   sd.resources = &resources;
   const int r = dialog_run(*sd.host, resources, kSpeedDialEditDialog,
                            [&sd](Dialog& d, const DialogEvent& e) { return edit_event(sd, d, e); });
-  index_progress_stop(*sd.host, sd.db, sd.progress, sd.index_step);
-  if (sd.db) dbf_close(sd.db);
+  index_progress_release(*sd.host, sd.db, sd.progress, sd.index_step);
   return r;
 }
 

@@ -68,4 +68,9 @@ void index_progress_stop(DialogHost& host, Dbf& db, IndexProgress& progress, Ind
   if (step) *step = nullptr;
 }
 
+void index_progress_release(DialogHost& host, Dbf& db, IndexProgress& progress, IndexStep* step) {
+  index_progress_stop(host, db, progress, step);
+  if (db) dbf_close(db);
+}
+
 }  // namespace zeti

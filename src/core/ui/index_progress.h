@@ -50,5 +50,8 @@ void index_progress_use(DialogHost& host, const ResourceFile& resources, Dbf& db
 // A build left unfinished when its dialog goes: the window closed, the half index
 // dropped, the step cleared.
 void index_progress_stop(DialogHost& host, Dbf& db, IndexProgress& progress, IndexStep* step);
+// A database dialog lets its file go (at Destroy, and once more after its run for a
+// host that never sent Destroy): an unfinished build stopped, the file closed.
+void index_progress_release(DialogHost& host, Dbf& db, IndexProgress& progress, IndexStep* step);
 
 }  // namespace zeti
